@@ -1,0 +1,50 @@
+// Runs a real program binary in a scratch directory with standard input from
+// bytes, and hands back the exact bytes of its output streams.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace testing_support {
+
+std::string read_file(const std::string& path);
+void write_file(const std::string& path, const std::string& bytes);
+bool file_exists(const std::string& path);
+
+// A fresh directory under /tmp, removed with everything in it.
+class ScratchDir {
+ public:
+  ScratchDir();
+  ~ScratchDir();
+  ScratchDir(const ScratchDir&) = delete;
+  ScratchDir& operator=(const ScratchDir&) = delete;
+  const std::string& path() const { return path_; }
+  std::string file(const std::string& name) const { return path_ + "/" + name; }
+  // Names of the entries of the directory, sorted.
+  std::vector<std::string> entries() const;
+
+ private:
+  std::string path_;
+};
+
+struct RunResult {
+  int status = -1;     // exit status, or -1 when killed by a signal
+  int signal = 0;      // the signal that killed it, else 0
+  std::string out;     // standard output bytes
+  std::string err;     // standard error bytes
+};
+
+struct RunSpec {
+  std::string binary;
+  std::vector<std::string> args;  // after the program name
+  std::string input;              // standard input bytes
+  std::string dir;                // working directory
+  bool stdin_closed_pipe = false;  // reserved
+  // Runs in the child before exec (e.g. setrlimit); keep it async-signal-safe.
+  std::function<void()> in_child;
+};
+
+RunResult run_binary(const RunSpec& spec);
+
+}  // namespace testing_support

@@ -1,0 +1,2 @@
+// Placeholder until the sample-data writer exists.
+int main() { return 0; }
