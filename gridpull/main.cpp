@@ -1,0 +1,3 @@
+#include "gridpull/run_state.h"
+
+int main() { return gridpull::run(); }
