@@ -1,0 +1,147 @@
+// The ends of a run: normal end, fatal-error report, interrupt; the routine
+// chain; the run start.
+#include "common/fatal.h"
+
+#include <unistd.h>
+
+#include <array>
+#include <atomic>
+
+#include "common/console.h"
+#include "common/platform.h"
+#include "common/report.h"
+#include "common/units.h"
+
+namespace lake {
+namespace {
+
+struct Frame {
+  const char* name = "";
+  std::uint_least32_t line = 0;  // the innermost frame's comes from the error
+};
+
+constexpr int kMaxFrames = 64;
+std::array<Frame, kMaxFrames> g_frames;
+int g_depth = 0;
+
+std::atomic<int> g_err_fd{2};
+bool g_ending = false;  // a fatal error is being reported
+
+extern "C" void on_interrupt(int) {
+  detail::close_all_on_interrupt();
+  ::_exit(1);
+}
+
+}  // namespace
+
+std::string_view message_of(ErrorKind kind) {
+  switch (kind) {
+    case ErrorKind::FileMissing: return "File not found";
+    case ErrorKind::FileAccess: return "File access denied";
+    case ErrorKind::TooManyFiles: return "Too many open files";
+    case ErrorKind::RecordLengthLow: return "Record length zero or negative";
+    case ErrorKind::RecordLengthHigh: return "Record length above 32767";
+    case ErrorKind::NameTooLong: return "File name longer than 51 characters";
+    case ErrorKind::FileExists: return "File already exists";
+    case ErrorKind::CannotCreate: return "File cannot be created";
+    case ErrorKind::CannotDelete: return "File cannot be deleted";
+    case ErrorKind::CannotClose: return "File cannot be closed";
+    case ErrorKind::EndOfFile: return "End of file encountered";
+    case ErrorKind::ReadFailed: return "Read error";
+    case ErrorKind::WriteFailed: return "Write error (disk full?)";
+    case ErrorKind::BadField: return "Invalid character in numeric field";
+    case ErrorKind::RecordNumber: return "Record number zero or negative";
+    case ErrorKind::NoMemory: return "Not enough memory";
+    case ErrorKind::Subscript: return "Subscript out of range";
+    case ErrorKind::IntDivZero: return "Integer division by zero";
+    case ErrorKind::FpInvalid: return "Floating-point invalid operation";
+    case ErrorKind::FpDivZero: return "Floating-point division by zero";
+    case ErrorKind::FpOverflow: return "Floating-point overflow";
+    case ErrorKind::LogDomain: return "Logarithm of zero or a negative number";
+    case ErrorKind::TanDomain: return "Tangent argument out of range";
+    case ErrorKind::NonFinite: return "Real value not finite in I or F field";
+  }
+  return {};
+}
+
+namespace detail {
+
+void fatal_with(ErrorKind kind, const UnitReport* report, std::source_location loc) {
+  if (g_ending) throw RunEnd{4};
+  g_ending = true;
+  // What the report shows is taken before anything is closed.
+  const int depth = g_depth;
+  std::array<RoutineEntry, kMaxFrames> chain;
+  for (int i = 0; i < depth; ++i) {
+    const Frame& f = g_frames[static_cast<std::size_t>(depth - 1 - i)];
+    chain[static_cast<std::size_t>(i)] = {f.name, i == 0 ? loc.line() : f.line};
+  }
+  UnitReport unit;
+  if (report != nullptr) unit = *report;
+
+  Failure ignored;
+  close_all_units(ignored);  // the console's end-of-run advance comes before the report
+  write_report(g_err_fd.load(), kind, message_of(kind), report != nullptr ? &unit : nullptr,
+               std::span<const RoutineEntry>(chain.data(), static_cast<std::size_t>(depth)));
+  throw RunEnd{4};
+}
+
+}  // namespace detail
+
+void fatal(ErrorKind kind, std::source_location loc) { detail::fatal_with(kind, nullptr, loc); }
+
+void fatal_unit(ErrorKind kind, int unit, bool with_record, bool reading, std::source_location loc) {
+  detail::UnitReport report;
+  if (unit == kConsole) {
+    report = detail::console_report(reading, with_record);
+  } else if (const detail::Unit* u = detail::find_unit(unit)) {
+    report = detail::report_of(*u, with_record);
+  } else {
+    report = detail::report_of_name({}, unit);
+  }
+  detail::fatal_with(kind, &report, loc);
+}
+
+void normal_end(std::source_location loc) {
+  detail::Failure failure;
+  if (!detail::close_all_units(failure)) detail::fatal_with(failure.kind, &failure.report, loc);
+  throw RunEnd{0};
+}
+
+Routine::Routine(const char* name, std::source_location call) {
+  if (g_depth >= kMaxFrames) fatal(ErrorKind::NoMemory, call);
+  if (g_depth > 0) g_frames[static_cast<std::size_t>(g_depth - 1)].line = call.line();
+  g_frames[static_cast<std::size_t>(g_depth)] = {name, 0};
+  ++g_depth;
+}
+
+Routine::~Routine() {
+  if (g_depth > 0) --g_depth;
+}
+
+int run_program(const char* program, void (*body)(void*), void* context, const RunOptions& options) {
+  // Many runs may be made in one process: nothing of an earlier one is kept.
+  detail::reset_units();
+  detail::console_reset(options.in_fd, options.out_fd);
+  g_err_fd.store(options.err_fd);
+  g_depth = 0;
+  g_ending = false;
+  platform::set_extended_precision();
+  platform::take_signals(options.interrupt_handler ? on_interrupt : nullptr);
+
+  struct GiveBack {
+    ~GiveBack() { platform::give_back_signals(); }
+  } give_back;
+
+  int status = 0;
+  try {
+    Routine main_routine(program);
+    body(context);
+    normal_end();
+  } catch (const RunEnd& end) {
+    status = end.status;
+  }
+  return status;
+}
+
+}  // namespace lake

@@ -1,0 +1,115 @@
+// Layout writes and reads and message lines, to the console or a text file.
+#include "common/io.h"
+
+#include <algorithm>
+
+#include "common/console.h"
+#include "common/format.h"
+#include "common/text_file.h"
+
+namespace lake {
+namespace {
+
+class ConsoleSink final : public LineSink {
+ public:
+  explicit ConsoleSink(Here here) : here_(here) {}
+  void line(std::string_view chars, bool dollar) override { detail::console_line(chars, dollar, here_); }
+
+ private:
+  Here here_;
+};
+
+// Output files get no control character and ignore $.
+class FileSink final : public LineSink {
+ public:
+  FileSink(detail::Unit& u, Here here) : unit_(u), here_(here) {}
+  void line(std::string_view chars, bool) override {
+    detail::text_begin_line(unit_, here_);
+    detail::text_put(unit_, chars, here_);
+    detail::text_end_line(unit_, here_);
+  }
+
+ private:
+  detail::Unit& unit_;
+  Here here_;
+};
+
+class TextSink final : public LineSink {
+ public:
+  explicit TextSink(std::span<char> text) : text_(text) {}
+  void line(std::string_view chars, bool) override {
+    if (done_) return;
+    done_ = true;
+    std::copy_n(chars.begin(), std::min(chars.size(), text_.size()), text_.begin());
+  }
+
+ private:
+  std::span<char> text_;
+  bool done_ = false;
+};
+
+}  // namespace
+
+void write(int unit, const Layout& layout, std::span<const Value> values, Here here) {
+  if (unit == kConsole) {
+    ConsoleSink sink(here);
+    walk_write(layout, values, sink, here);
+    return;
+  }
+  FileSink sink(detail::text_unit(unit, true, here), here);
+  walk_write(layout, values, sink, here);
+}
+
+void write_text(std::span<char> text, const Layout& layout, std::initializer_list<Value> values, Here here) {
+  std::fill(text.begin(), text.end(), ' ');
+  TextSink sink(text);
+  walk_write(layout, std::span<const Value>(values.begin(), values.size()), sink, here);
+}
+
+void message(int unit, std::initializer_list<std::string_view> texts, Here here) {
+  if (unit == kConsole) {
+    detail::console_message(std::span<const std::string_view>(texts.begin(), texts.size()), here);
+    return;
+  }
+  detail::Unit& u = detail::text_unit(unit, true, here);
+  detail::text_begin_line(u, here);
+  for (const std::string_view t : texts) detail::text_put(u, t, here);
+  detail::text_end_line(u, here);
+}
+
+bool read(int unit, const Layout& layout, std::initializer_list<Item> items, OnBadField on_bad, Here here) {
+  const std::span<const Item> targets(items.begin(), items.size());
+  if (unit == kConsole) {
+    std::string_view line;
+    switch (detail::console_read_line(line)) {
+      case detail::ConsoleRead::Line:
+        break;
+      case detail::ConsoleRead::End:
+        fatal_unit(ErrorKind::EndOfFile, kConsole, true, true, here);
+      case detail::ConsoleRead::Failed:
+        fatal_unit(ErrorKind::ReadFailed, kConsole, true, true, here);
+    }
+    const ParseResult r = parse_line(line, layout, targets);
+    detail::console_set_read_column(r.column);
+    if (r.ok) return true;
+    if (on_bad == OnBadField::Branch) return false;
+    fatal_unit(ErrorKind::BadField, kConsole, true, true, here);
+  }
+  detail::Unit& u = detail::text_unit(unit, false, here);
+  const std::string_view line = detail::text_read_line(u, here);
+  const ParseResult r = parse_line(line, layout, targets);
+  u.column = r.column;
+  if (r.ok) return true;
+  if (on_bad == OnBadField::Branch) return false;
+  fatal_unit(ErrorKind::BadField, unit, true, false, here);
+}
+
+std::string_view file_name_of(std::string_view fixed_text) {
+  std::size_t start = 0;
+  while (start < fixed_text.size() && fixed_text[start] == ' ') ++start;
+  std::size_t end = start;
+  while (end < fixed_text.size() && fixed_text[end] != ' ' && fixed_text[end] != '\0') ++end;
+  return fixed_text.substr(start, end - start);
+}
+
+}  // namespace lake

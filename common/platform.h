@@ -1,0 +1,76 @@
+// Linux in place of MS-DOS: file names matched without regard to case, the
+// read-only attribute taken from the owner's write permission, the interrupt
+// key held off while a buffer or the unit table changes, and the run's
+// floating-point and signal set-up.
+#pragma once
+
+#include <signal.h>
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace lake::platform {
+
+inline constexpr std::size_t kMaxName = 51;
+
+// A name as the file system takes it (NUL-terminated), at most kMaxName characters.
+struct Path {
+  std::array<char, kMaxName + 1> chars{};
+  std::size_t size = 0;
+  const char* c_str() const { return chars.data(); }
+  std::string_view view() const { return {chars.data(), size}; }
+  void assign(std::string_view name);
+};
+
+enum class OpenStatus : std::uint8_t { Ok, Missing, Access, TooMany };
+enum class CreateStatus : std::uint8_t { Ok, Exists, TooMany, Failed };
+
+struct OpenFile {
+  int fd = -1;
+  Path path;  // the name found on disk
+};
+
+// An existing regular file, for reading and writing or, when refused, for
+// reading only. A name with "/" is never looked up: Missing.
+OpenStatus open_existing(std::string_view name, OpenFile& file);
+// A new file, exclusively, with the name as given. A name with "/": Failed.
+CreateStatus create_new(std::string_view name, OpenFile& file);
+
+// MS-DOS's read-only attribute: no write permission for the owner.
+bool is_read_only(int fd);
+bool remove_file(const Path& path);
+bool close_file(int fd);
+std::int64_t file_size(int fd);  // -1 when unknown
+// Cuts the file at `size` and puts the write position there.
+bool cut_file(int fd, std::int64_t size);
+std::int64_t write_position(int fd);  // -1 when unknown
+
+// Writes every byte; false when the file system took fewer (a full disk).
+bool write_all(int fd, const void* data, std::size_t size);
+// -1 on failure, 0 at the end of the data.
+long read_at(int fd, void* data, std::size_t size, std::int64_t offset);
+long read_some(int fd, void* data, std::size_t size);
+
+// Holds SIGINT off for its lifetime.
+class InterruptHold {
+ public:
+  InterruptHold();
+  ~InterruptHold();
+  InterruptHold(const InterruptHold&) = delete;
+  InterruptHold& operator=(const InterruptHold&) = delete;
+
+ private:
+  sigset_t saved_;
+};
+
+// Extended precision (64-bit significand), rounding to nearest.
+void set_extended_precision();
+
+// Run start: a full disk and a closed pipe become failing writes rather than
+// signals; with a handler, SIGINT goes to it. give_back_signals undoes it.
+void take_signals(void (*interrupt)(int));
+void give_back_signals();
+
+}  // namespace lake::platform

@@ -1,0 +1,187 @@
+#include "common/text_file.h"
+
+#include <cstring>
+
+#include "common/format.h"
+#include "common/io.h"
+
+namespace lake {
+
+using detail::Unit;
+
+namespace {
+
+constexpr unsigned char kCtrlZ = 0x1A;
+
+std::array<char, kMaxLine> g_line;  // the line read last; the rest of a longer one is skipped
+
+[[noreturn]] void fail(ErrorKind kind, const Unit& u, bool with_record, Here here) {
+  const detail::UnitReport report = detail::report_of(u, with_record);
+  detail::fatal_with(kind, &report, here);
+}
+
+[[noreturn]] void fail_name(ErrorKind kind, std::string_view name, int unit, Here here) {
+  const detail::UnitReport report = detail::report_of_name(name, unit);
+  detail::fatal_with(kind, &report, here);
+}
+
+void append(Unit& u, std::string_view bytes, bool counts, Here here) {
+  std::size_t held = u.held.load();
+  while (!bytes.empty()) {
+    if (held == detail::kBlockBytes) {
+      if (!detail::write_out(u)) fail(ErrorKind::WriteFailed, u, true, here);
+      held = 0;
+    }
+    const std::size_t n = std::min(bytes.size(), detail::kBlockBytes - held);
+    std::memcpy(u.block.data() + held, bytes.data(), n);
+    held += n;
+    u.held.store(held);  // the interrupt handler writes out no more than this
+    bytes.remove_prefix(n);
+    if (counts) u.column += static_cast<std::int64_t>(n);
+  }
+}
+
+// Writing after reading cuts the file off where the reading stands.
+void start_writing(Unit& u, Here here) {
+  if (u.mode == detail::TextMode::Read) {
+    const std::int64_t at = u.read_offset - static_cast<std::int64_t>(u.read_len - u.read_pos);
+    if (!platform::cut_file(u.fd.load(), at)) fail(ErrorKind::WriteFailed, u, true, here);
+    u.read_pos = u.read_len = 0;
+  }
+  u.mode = detail::TextMode::Write;
+}
+
+void start_reading(Unit& u, Here here) {
+  if (u.mode == detail::TextMode::Write) {
+    // Without a rewind, reading goes on from the end of what was written.
+    if (!detail::write_out(u)) fail(ErrorKind::WriteFailed, u, true, here);
+    u.read_offset = platform::write_position(u.fd.load());
+    if (u.read_offset < 0) fail(ErrorKind::ReadFailed, u, true, here);
+  } else if (u.mode == detail::TextMode::Opened) {
+    u.read_offset = 0;
+  }
+  u.mode = detail::TextMode::Read;
+}
+
+// -1 at the end of the file's bytes.
+int next_byte(Unit& u, Here here) {
+  if (u.read_pos == u.read_len) {
+    const long n = platform::read_at(u.fd.load(), u.block.data(), u.block.size(), u.read_offset);
+    if (n < 0) fail(ErrorKind::ReadFailed, u, true, here);
+    if (n == 0) return -1;
+    u.read_len = static_cast<std::size_t>(n);
+    u.read_pos = 0;
+    u.read_offset += n;
+  }
+  return u.block[u.read_pos++];
+}
+
+}  // namespace
+
+namespace detail {
+
+Unit& text_unit(int number, bool for_write, Here here) {
+  Unit* u = find_unit(number);
+  if (u == nullptr || u->kind != UnitKind::Text) {
+    const UnitReport report = u != nullptr ? report_of(*u, false) : report_of_name({}, number);
+    fatal_with(for_write ? ErrorKind::WriteFailed : ErrorKind::ReadFailed, &report, here);
+  }
+  return *u;
+}
+
+void text_begin_line(Unit& u, Here here) {
+  if (u.mode != TextMode::Write) start_writing(u, here);
+  ++u.record;
+  u.column = 0;
+}
+
+void text_put(Unit& u, std::string_view chars, Here here) { append(u, chars, true, here); }
+
+void text_end_line(Unit& u, Here here) { append(u, "\r\n", false, here); }
+
+std::string_view text_read_line(Unit& u, Here here) {
+  if (u.mode != TextMode::Read) start_reading(u, here);
+  ++u.record;
+  u.column = 0;
+  if (u.data_end) fail(ErrorKind::EndOfFile, u, true, here);
+  int c = next_byte(u, here);
+  if (c < 0 || c == kCtrlZ) {
+    u.data_end = true;
+    fail(ErrorKind::EndOfFile, u, true, here);
+  }
+  std::size_t size = 0;
+  for (;;) {
+    if (c == '\r') {
+      next_byte(u, here);  // taken as the LF, whatever it is
+      break;
+    }
+    if (size < g_line.size()) g_line[size++] = static_cast<char>(c);
+    c = next_byte(u, here);
+    if (c < 0 || c == kCtrlZ) {
+      u.data_end = true;  // a partial last line
+      break;
+    }
+  }
+  return {g_line.data(), size};
+}
+
+}  // namespace detail
+
+bool open_existing(int unit, std::string_view given, Here here) {
+  const std::string_view name = file_name_of(given);
+  if (name.size() > platform::kMaxName) return false;
+  close_unit(unit, Disposition::Keep, here);
+  Unit* u = detail::free_unit();
+  if (u == nullptr) return false;
+  platform::OpenFile file;
+  if (platform::open_existing(name, file) != platform::OpenStatus::Ok) return false;
+  detail::enter_unit(*u, unit, detail::UnitKind::Text, name, file);
+  return true;
+}
+
+void create_new(int unit, std::string_view given, Here here) {
+  const std::string_view name = file_name_of(given);
+  if (name.size() > platform::kMaxName) fail_name(ErrorKind::NameTooLong, name, unit, here);
+  close_unit(unit, Disposition::Keep, here);
+  Unit* u = detail::free_unit();
+  if (u == nullptr) fatal(ErrorKind::TooManyFiles, here);
+  platform::OpenFile file;
+  switch (platform::create_new(name, file)) {
+    case platform::CreateStatus::Ok:
+      break;
+    case platform::CreateStatus::Exists:
+      fail_name(ErrorKind::FileExists, name, unit, here);
+    case platform::CreateStatus::TooMany:
+      fatal(ErrorKind::TooManyFiles, here);
+    case platform::CreateStatus::Failed:
+      fail_name(ErrorKind::CannotCreate, name, unit, here);
+  }
+  detail::enter_unit(*u, unit, detail::UnitKind::Text, name, file);
+  u->mode = detail::TextMode::Write;
+}
+
+void replace_output_file(int unit, std::string_view name, Here here) {
+  if (open_existing(unit, name, here)) close_unit(unit, Disposition::Delete, here);
+  create_new(unit, name, here);
+}
+
+void rewind_unit(int unit, Here here) {
+  Unit* u = detail::find_unit(unit);
+  if (u == nullptr || u->kind != detail::UnitKind::Text) return;
+  if (!detail::write_out(*u)) fail(ErrorKind::WriteFailed, *u, true, here);
+  u->mode = detail::TextMode::Read;
+  u->read_offset = 0;
+  u->read_pos = u->read_len = 0;
+  u->data_end = false;
+  u->record = 0;
+  u->column = 0;
+}
+
+void close_unit(int unit, Disposition disposition, Here here) {
+  Unit* u = detail::find_unit(unit);
+  if (u == nullptr) return;
+  detail::Failure failure;
+  if (!detail::close_entry(*u, disposition, failure)) detail::fatal_with(failure.kind, &failure.report, here);
+}
+
+}  // namespace lake
