@@ -1,0 +1,434 @@
+#include "common/format.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <stdexcept>
+
+#include "common/edit.h"
+#include "common/fatal.h"
+
+namespace lake {
+namespace {
+
+// One walk over a layout for writing and reading alike: carries out the items
+// that take no value through the context and hands out one field at a time.
+class LayoutWalk {
+ public:
+  explicit LayoutWalk(const Layout& layout) : items_(layout.items()), restart_(layout.reversion_start()) {}
+
+  // The next field, or nullptr at the end of the layout.
+  template <class Context>
+  const LayoutItem* next(Context& ctx) {
+    if (repeats_left_ > 0) {
+      --repeats_left_;
+      return field_;
+    }
+    while (pos_ < items_.size()) {
+      const LayoutItem& it = items_[pos_++];
+      switch (it.kind) {
+        case ItemKind::Literal:
+          ctx.literal(it.literal);
+          break;
+        case ItemKind::Skip:
+          ctx.skip(it.count);
+          break;
+        case ItemKind::Slash:
+          for (unsigned k = 0; k < it.count; ++k) {
+            ctx.slash();
+          }
+          break;
+        case ItemKind::Dollar:
+          ctx.dollar();
+          break;
+        case ItemKind::GroupOpen:
+          group_left_ = it.count;
+          break;
+        case ItemKind::GroupClose:
+          if (--group_left_ > 0) {
+            pos_ = it.partner + 1u;
+          }
+          break;
+        case ItemKind::FieldA:
+        case ItemKind::FieldI:
+        case ItemKind::FieldF:
+          field_ = &it;
+          repeats_left_ = it.count - 1u;
+          fields_in_pass_ = true;
+          return field_;
+      }
+    }
+    return nullptr;
+  }
+
+  // More values than fields: again from the last outermost group, with its full count.
+  void revert() {
+    if (!fields_in_pass_) {
+      throw std::logic_error("values left for a layout part without fields");
+    }
+    pos_ = restart_;
+    fields_in_pass_ = false;
+  }
+
+ private:
+  std::span<const LayoutItem> items_;
+  std::size_t restart_;
+  std::size_t pos_ = 0;
+  unsigned group_left_ = 0;
+  unsigned repeats_left_ = 0;
+  const LayoutItem* field_ = nullptr;
+  bool fields_in_pass_ = false;
+};
+
+// The line being built: a current column and the furthest column written.
+class LineBuilder {
+ public:
+  explicit LineBuilder(LineSink& sink) : sink_(sink) {}
+
+  // Room for n characters at the current column; the columns skipped on the
+  // way become blanks only now that a character follows them.
+  char* place(std::size_t n) {
+    if (col_ + n > kMaxLine) {
+      throw std::logic_error("layout line longer than the line buffer");
+    }
+    if (col_ > len_) {
+      std::memset(buf_ + len_, ' ', col_ - len_);
+    }
+    char* at = buf_ + col_;
+    col_ += n;
+    len_ = col_;
+    return at;
+  }
+
+  void literal(std::string_view text) { std::memcpy(place(text.size()), text.data(), text.size()); }
+  void skip(unsigned n) { col_ += n; }
+  void slash() { deliver(); }
+  void dollar() { dollar_ = true; }
+
+  void deliver() {
+    sink_.line(std::string_view(buf_, len_), dollar_);
+    col_ = 0;
+    len_ = 0;
+    dollar_ = false;
+  }
+
+ private:
+  LineSink& sink_;
+  std::size_t col_ = 0;
+  std::size_t len_ = 0;
+  bool dollar_ = false;
+  char buf_[kMaxLine];
+};
+
+[[noreturn]] void mismatch(const char* what) { throw std::logic_error(what); }
+
+void edit(LineBuilder& line, const LayoutItem& field, const Value& v, const std::source_location& here) {
+  const int w = field.width;
+  switch (field.kind) {
+    case ItemKind::FieldA: {
+      if (v.kind() != ValueKind::Text) {
+        mismatch("a number under an A field");
+      }
+      const std::string_view t = v.text();
+      const std::size_t width = w != 0 ? field.width : t.size();
+      edit_text(line.place(width), t, static_cast<int>(width));
+      return;
+    }
+    case ItemKind::FieldI:
+      switch (v.kind()) {
+        case ValueKind::Int16:
+        case ValueKind::Int32:
+          edit_integer(line.place(field.width), v.integer(), w);
+          return;
+        case ValueKind::Real32:
+          if (!std::isfinite(v.real())) {
+            fatal(ErrorKind::NonFinite, here);
+          }
+          edit_real_i(line.place(field.width), v.real(), w);
+          return;
+        case ValueKind::Text:
+          break;
+      }
+      mismatch("a text under an I field");
+    case ItemKind::FieldF:
+      switch (v.kind()) {
+        case ValueKind::Real32:
+          if (!std::isfinite(v.real())) {
+            fatal(ErrorKind::NonFinite, here);
+          }
+          edit_real_f(line.place(field.width), v.real(), w, field.digits);
+          return;
+        case ValueKind::Int16:
+        case ValueKind::Int32:
+          edit_integer_f(line.place(field.width), v.integer(), w, field.digits);
+          return;
+        case ValueKind::Text:
+          break;
+      }
+      mismatch("a text under an F field");
+    default:
+      mismatch("not a field");
+  }
+}
+
+// ---- reading ---------------------------------------------------------------
+
+// The line being read: a position, and blanks beyond its end.
+class LineReader {
+ public:
+  explicit LineReader(std::string_view line) : line_(line) {}
+
+  char at(std::size_t i) const { return i < line_.size() ? line_[i] : ' '; }
+  std::size_t pos() const { return pos_; }
+  void set_pos(std::size_t p) { pos_ = p; }
+  std::size_t taken() const { return std::min(pos_, line_.size()); }
+
+  void literal(std::string_view) { mismatch("a literal in an input layout"); }
+  void skip(unsigned n) { pos_ += n; }
+  void slash() { mismatch("a / in an input layout"); }
+  void dollar() { mismatch("a $ in an input layout"); }
+
+ private:
+  std::string_view line_;
+  std::size_t pos_ = 0;
+};
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// The columns [pos, end) of an integer or real field; a comma moves end to
+// just after itself, where the next field begins.
+struct Columns {
+  std::size_t pos;
+  std::size_t end;
+};
+
+bool read_integer(LineReader& r, unsigned w, std::int64_t lo, std::int64_t hi, std::int64_t& out) {
+  Columns s{r.pos(), r.pos() + w};
+  bool sign = false, negative = false, digits = false;
+  std::int64_t v = 0;
+  for (; s.pos < s.end; ++s.pos) {
+    const char c = r.at(s.pos);
+    if (c == ' ') {
+      continue;
+    }
+    if (c == ',') {
+      s.end = ++s.pos;
+      break;
+    }
+    if ((c == '+' || c == '-') && !sign && !digits) {
+      sign = true;
+      negative = c == '-';
+      continue;
+    }
+    if (!is_digit(c)) {
+      return false;
+    }
+    digits = true;
+    v = v * 10 + (c - '0');
+    if (v > hi + 1) {
+      return false;  // more than the item holds
+    }
+  }
+  if (sign && !digits) {
+    return false;
+  }
+  v = negative ? -v : v;
+  if (v < lo || v > hi) {
+    return false;
+  }
+  out = v;
+  r.set_pos(s.end);
+  return true;
+}
+
+constexpr auto kPow10 = [] {
+  std::array<long double, 28> p{};
+  long double v = 1.0L;
+  for (long double& e : p) {
+    e = v;
+    v *= 10.0L;
+  }
+  return p;
+}();
+
+long double pow10(int e) {
+  return e < static_cast<int>(kPow10.size()) ? kPow10[static_cast<std::size_t>(e)] : std::pow(10.0L, e);
+}
+
+bool read_real(LineReader& r, unsigned w, unsigned d, float& out) {
+  Columns s{r.pos(), r.pos() + w};
+  bool sign = false, negative = false, point = false, any = false;
+  int mantissa_digits = 0;
+  std::uint64_t mantissa = 0;
+  int decimals = 0;   // digits after the point that made it into the mantissa
+  int dropped = 0;    // digits before the point beyond what the mantissa holds
+  bool in_exponent = false, exponent_sign = false, exponent_negative = false;
+  int exponent_digits = 0;
+  int exponent = 0;
+  for (; s.pos < s.end; ++s.pos) {
+    const char c = r.at(s.pos);
+    if (c == ' ') {
+      continue;
+    }
+    if (c == ',') {
+      s.end = ++s.pos;
+      break;
+    }
+    any = true;
+    if (in_exponent) {
+      if ((c == '+' || c == '-') && !exponent_sign && exponent_digits == 0) {
+        exponent_sign = true;
+        exponent_negative = c == '-';
+      } else if (is_digit(c)) {
+        ++exponent_digits;
+        exponent = std::min(exponent * 10 + (c - '0'), 99999);
+      } else {
+        return false;
+      }
+      continue;
+    }
+    if (is_digit(c)) {
+      ++mantissa_digits;
+      if (mantissa < 1000000000000000000u) {
+        mantissa = mantissa * 10 + static_cast<unsigned>(c - '0');
+        decimals += point ? 1 : 0;
+      } else if (!point) {
+        ++dropped;
+      }
+    } else if (c == '.' && !point) {
+      point = true;
+    } else if ((c == '+' || c == '-') && !sign && mantissa_digits == 0 && !point) {
+      sign = true;
+      negative = c == '-';
+    } else if ((c == '+' || c == '-') && mantissa_digits > 0) {
+      in_exponent = true;  // 1.5-3: the sign begins the exponent
+      exponent_sign = true;
+      exponent_negative = c == '-';
+    } else if ((c == 'E' || c == 'e' || c == 'D' || c == 'd') && mantissa_digits > 0) {
+      in_exponent = true;
+    } else {
+      return false;
+    }
+  }
+  if (any && (mantissa_digits == 0 || (in_exponent && exponent_digits == 0))) {
+    return false;
+  }
+  const int scale = dropped + (exponent_negative ? -exponent : exponent) - (point ? decimals : static_cast<int>(d));
+  long double value = static_cast<long double>(mantissa);
+  if (mantissa != 0) {
+    value = scale >= 0 ? value * pow10(scale) : value / pow10(-scale);
+  }
+  const float f = static_cast<float>(negative ? -value : value);
+  if (!std::isfinite(f)) {
+    return false;  // too large for a 32-bit real
+  }
+  out = f;
+  r.set_pos(s.end);
+  return true;
+}
+
+void read_text(LineReader& r, unsigned w, std::span<char> item) {
+  const std::size_t len = item.size();
+  const std::size_t width = w != 0 ? w : len;
+  const std::size_t from = r.pos() + (width > len ? width - len : 0);
+  const std::size_t n = std::min(width, len);
+  for (std::size_t i = 0; i < n; ++i) {
+    item[i] = r.at(from + i);
+  }
+  for (std::size_t i = n; i < len; ++i) {
+    item[i] = ' ';
+  }
+  r.set_pos(r.pos() + width);
+}
+
+bool read_field(LineReader& r, const LayoutItem& field, const Item& item) {
+  switch (field.kind) {
+    case ItemKind::FieldA:
+      if (item.kind() != ValueKind::Text) {
+        mismatch("a number item under an A field");
+      }
+      read_text(r, field.width, item.text());
+      return true;
+    case ItemKind::FieldI: {
+      std::int64_t v = 0;
+      if (item.kind() == ValueKind::Int16) {
+        if (!read_integer(r, field.width, std::numeric_limits<std::int16_t>::min(),
+                          std::numeric_limits<std::int16_t>::max(), v)) {
+          return false;
+        }
+        item.i16() = static_cast<std::int16_t>(v);
+        return true;
+      }
+      if (item.kind() == ValueKind::Int32) {
+        if (!read_integer(r, field.width, std::numeric_limits<std::int32_t>::min(),
+                          std::numeric_limits<std::int32_t>::max(), v)) {
+          return false;
+        }
+        item.i32() = static_cast<std::int32_t>(v);
+        return true;
+      }
+      mismatch("an item that is no integer under an I field");
+    }
+    case ItemKind::FieldF: {
+      if (item.kind() != ValueKind::Real32) {
+        mismatch("an item that is no real under an F field");
+      }
+      float f = 0.0f;
+      if (!read_real(r, field.width, field.digits, f)) {
+        return false;
+      }
+      item.f32() = f;
+      return true;
+    }
+    default:
+      mismatch("not a field");
+  }
+}
+
+int as_column(std::size_t n) {
+  return static_cast<int>(std::min<std::size_t>(n, static_cast<std::size_t>(std::numeric_limits<int>::max())));
+}
+
+}  // namespace
+
+void walk_write(const Layout& layout, std::span<const Value> values, LineSink& sink, std::source_location here) {
+  LayoutWalk walk(layout);
+  LineBuilder line(sink);
+  std::size_t next = 0;
+  for (;;) {
+    const LayoutItem* field = walk.next(line);
+    if (field == nullptr) {
+      if (next == values.size()) {
+        break;
+      }
+      line.deliver();
+      walk.revert();
+      continue;
+    }
+    if (next == values.size()) {
+      break;
+    }
+    edit(line, *field, values[next++], here);
+  }
+  line.deliver();
+}
+
+ParseResult parse_line(std::string_view line, const Layout& layout, std::span<const Item> items) {
+  LayoutWalk walk(layout);
+  LineReader reader(line);
+  for (const Item& item : items) {
+    const LayoutItem* field = walk.next(reader);
+    if (field == nullptr) {
+      mismatch("more items than the input layout has fields");
+    }
+    const std::size_t start = reader.pos();
+    if (!read_field(reader, *field, item)) {
+      return {false, as_column(std::min(start, line.size()))};
+    }
+  }
+  return {true, as_column(reader.taken())};
+}
+
+}  // namespace lake
