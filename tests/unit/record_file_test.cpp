@@ -92,6 +92,8 @@ struct TwoStepCase {
   std::string report_head;  // the report's first line without "\r\n" before it
 };
 
+void PrintTo(const TwoStepCase& c, std::ostream* os) { *os << c.name; }
+
 class TwoStepOpening : public ::testing::TestWithParam<TwoStepCase> {};
 
 TEST_P(TwoStepOpening, OpensReadsAndFails) {
@@ -227,6 +229,8 @@ struct NameCase {
   std::string given;    // the program's fixed-length text
   std::string report_head;  // empty: opens
 };
+
+void PrintTo(const NameCase& c, std::ostream* os) { *os << c.name; }
 
 class RecordFileNames : public ::testing::TestWithParam<NameCase> {};
 
