@@ -1,0 +1,56 @@
+// The daily pass both daily extractions run: the walk over the year, the
+// progress line, the reading of each day into a column of the code table
+// and the day groups of 11 days. The two passes differ only in their
+// description.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <source_location>
+#include <string_view>
+#include <utility>
+
+#include "common/value.h"
+#include "gridpull/run_state.h"
+
+namespace gridpull {
+
+struct PassDescription {
+  void (*heading)(RunState& s);
+  std::string_view word;  // data-kind word of the progress line
+  bool stores_statistics;  // the day statistics of each record head, into its column
+  // Column `column` of the code table into the value table, rows 1 to code_count.
+  void (*convert)(RunState& s, std::int32_t column, std::int32_t code_count);
+  // The rows of a day group after its label line, columns 1 to `columns`.
+  void (*rows)(RunState& s, std::int32_t columns, std::int32_t code_count);
+  void (*trailer)(RunState& s);
+};
+
+void daily_pass(RunState& s, const PassDescription& pass);
+
+// Byte codes per daily image record: the record length minus the 48 bytes
+// of the record head (none when the record is shorter than its head).
+std::int32_t code_count_of(const RunState& s);
+
+// Temperature in hundredths of a degree for one byte code, or kNoValue for
+// the codes 0 to 10; faults of the arithmetic end the run.
+inline constexpr std::int16_t kNoValue = -9999;
+std::int16_t decode_temperature(std::uint8_t code, float scale, float offset,
+                                std::source_location here = std::source_location::current());
+// Each column is decoded with its own record's scale and offset.
+void convert_temperature_column(RunState& s, std::int32_t column, std::int32_t code_count);
+
+// Ice cover class 1 to 10 as a percentage; every other code is 0.
+std::int16_t ice_percentage(std::uint8_t code);
+void convert_ice_column(RunState& s, std::int32_t column, std::int32_t code_count);
+
+// A fixed array of values for one line, every entry set to `v`.
+template <std::size_t N>
+std::array<lake::Value, N> value_line(lake::Value v) {
+  return [&]<std::size_t... I>(std::index_sequence<I...>) {
+    return std::array<lake::Value, N>{((void)I, v)...};
+  }(std::make_index_sequence<N>{});
+}
+
+}  // namespace gridpull

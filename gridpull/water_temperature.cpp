@@ -1,0 +1,86 @@
+// The water temperature pass: temperatures in degrees with two decimals and
+// the day statistics as the data base stores them.
+#include <span>
+
+#include "common/checked.h"
+#include "common/io.h"
+#include "gridpull/daily_pass.h"
+
+namespace gridpull {
+namespace {
+
+const lake::Layout kHeading(
+    "'The following water temp data (deg C) is for ', A30, /, 'There are ', I5, ' gridpoints.', "
+    "'   -99 indicates ice covered.'");
+const lake::Layout kStatisticsRow("A5, 1X, 11F6.2");
+const lake::Layout kValueRow("I5, 1X, 11F6.2");
+const lake::Layout kTrailer("(/)");
+
+void heading(RunState& s) {
+  const std::string_view title(s.header.title.data(), s.header.title.size());
+  lake::write(kExtractUnit, kHeading, {title, s.header.point_count});
+  lake::write(kExtractUnit, kHeading, {title, s.header.point_count});
+}
+
+void statistics_row(std::string_view label, lake::Table1<float, kGroupDays>& stat, std::int32_t columns,
+                    std::array<lake::Value, kGroupDays + 1>& line) {
+  line[0] = lake::Value(label);
+  for (std::int32_t k = 1; k <= columns; ++k) {
+    line[static_cast<std::size_t>(k)] = lake::Value(stat(k));
+  }
+  lake::write(kExtractUnit, kStatisticsRow,
+              std::span<const lake::Value>(line.data(), static_cast<std::size_t>(columns + 1)));
+}
+
+void rows(RunState& s, std::int32_t columns, std::int32_t code_count) {
+  auto line = value_line<kGroupDays + 1>(lake::Value(0.0f));
+  statistics_row("Mean ", s.day_stats.mean, columns, line);
+  statistics_row("StdDv", s.day_stats.std_dev, columns, line);
+  statistics_row("Min  ", s.day_stats.minimum, columns, line);
+  statistics_row("Max  ", s.day_stats.maximum, columns, line);
+  const std::span<const lake::Value> values(line.data(), static_cast<std::size_t>(columns + 1));
+  for (std::int32_t j = 1; j <= code_count; ++j) {
+    line[0] = lake::Value(j);
+    for (std::int32_t k = 1; k <= columns; ++k) {
+      const lake::xreal degrees = lake::fdiv(s.value_table(j, k), 100);
+      line[static_cast<std::size_t>(k)] = lake::Value(lake::to_real32(degrees));
+    }
+    lake::write(kExtractUnit, kValueRow, values);
+  }
+}
+
+void trailer(RunState& s) {
+  lake::write(kExtractUnit, kTrailer);
+  // The ice cover pass closes the series of progress lines when it follows.
+  if (!s.ice_cover) {
+    lake::message(lake::kConsole, {});
+  }
+}
+
+constexpr PassDescription kWaterTemperature{
+    heading, "Temperature", true, convert_temperature_column, rows, trailer,
+};
+
+}  // namespace
+
+std::int16_t decode_temperature(std::uint8_t code, float scale, float offset, std::source_location here) {
+  if (code <= 10) {
+    return kNoValue;  // no value, or an ice cover class
+  }
+  const lake::xreal degrees = lake::fdiv(lake::fsub(code, offset, here), scale, here);
+  return lake::to_integer_rounded<std::int16_t>(lake::fmul(degrees, 100, here), here);
+}
+
+void convert_temperature_column(RunState& s, std::int32_t column, std::int32_t code_count) {
+  const float scale = s.column_scale(column);
+  const float offset = s.column_offset(column);
+  const std::uint8_t* codes = s.code_table.run(1, column, code_count);
+  std::int16_t* values = s.value_table.run(1, column, code_count);
+  for (std::int32_t j = 0; j < code_count; ++j) {
+    values[j] = decode_temperature(codes[j], scale, offset);
+  }
+}
+
+void water_temperature_pass(RunState& s) { daily_pass(s, kWaterTemperature); }
+
+}  // namespace gridpull
