@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <source_location>
 #include <string_view>
+#include <type_traits>
 
 namespace lake {
 
@@ -81,7 +82,7 @@ int run_program(const char* program, void (*body)(void*), void* context, const R
 template <class F>
 int run_program(const char* program, F&& body, const RunOptions& options = {}) {
   return run_program(
-      program, [](void* p) { (*static_cast<F*>(p))(); }, &body, options);
+      program, [](void* p) { (*static_cast<std::remove_reference_t<F>*>(p))(); }, &body, options);
 }
 
 }  // namespace lake

@@ -228,7 +228,7 @@ INSTANTIATE_TEST_SUITE_P(
                      kLakeMenu + "\r" + kKindMenu + kBadKinds + kKindMenu + kBadKinds + kKindMenu + kBadKinds +
                          kKindMenu + kBadKinds + kKindMenu + kBadKinds + kKindMenu + kBadKinds + kKindMenu},
         DialogueCase{"NineBlanksThenXSetsNoFlag", "1\n         x\n", kLakeMenu + "\r" + kKindMenu}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST(GridpullDialogueQuit, QuitAnswersEndWithStatusZeroAndTouchNoFile) {
   for (const std::string input : {"q\n", "Q\n", "Quit\n", "quit\n"}) {
