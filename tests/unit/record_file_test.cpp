@@ -48,19 +48,31 @@ std::string contents(int fd) {
   return s;
 }
 
+// The run's current directory and console files, given back however the run ends.
+struct RunFiles {
+  char here[4096] = {};
+  int in, out, err;
+  RunFiles(const ScratchDir& dir, const std::string& input)
+      : in(memory_file(input)), out(memory_file("")), err(memory_file("")) {
+    if (::getcwd(here, sizeof here) == nullptr || ::chdir(dir.path().c_str()) != 0) ADD_FAILURE() << "chdir";
+  }
+  ~RunFiles() {
+    if (::chdir(here) != 0) ADD_FAILURE() << "chdir back";
+    ::close(in);
+    ::close(out);
+    ::close(err);
+  }
+  RunFiles(const RunFiles&) = delete;
+  RunFiles& operator=(const RunFiles&) = delete;
+};
+
 // One run of the body in `dir` as current directory, console on memory files.
 Outcome run_in(const ScratchDir& dir, const std::function<void()>& body, const std::string& input = "") {
-  char here[4096];
-  if (::getcwd(here, sizeof here) == nullptr || ::chdir(dir.path().c_str()) != 0) return {};
-  const int in = memory_file(input), out = memory_file(""), err = memory_file("");
+  const RunFiles files(dir, input);
   Outcome o;
-  o.status = lake::run_program("TEST", [&] { body(); }, lake::RunOptions{in, out, err, false});
-  o.out = contents(out);
-  o.err = contents(err);
-  ::close(in);
-  ::close(out);
-  ::close(err);
-  if (::chdir(here) != 0) o.status = -2;
+  o.status = lake::run_program("TEST", [&] { body(); }, lake::RunOptions{files.in, files.out, files.err, false});
+  o.out = contents(files.out);
+  o.err = contents(files.err);
   return o;
 }
 
