@@ -162,6 +162,37 @@ bool skip_rest_of_line() {
   }
 }
 
+ConsoleRead read_input_line() {
+  int c = next_input_byte();
+  if (c == kFail) return ConsoleRead::Failed;
+  if (c == kEnd) return ConsoleRead::End;
+  if (c == kCtrlZ) {
+    return skip_rest_of_line() ? ConsoleRead::End : ConsoleRead::Failed;
+  }
+  bool cr = false;  // a CR held back: it belongs to the line end if LF follows
+  for (;;) {
+    if (c == '\n') break;
+    if (cr) keep('\r');
+    cr = false;
+    if (c == kCtrlZ) {
+      if (!skip_rest_of_line()) return ConsoleRead::Failed;
+      break;
+    }
+    if (c == '\r') {
+      cr = true;
+    } else {
+      keep(static_cast<char>(c));
+    }
+    c = next_input_byte();
+    if (c == kFail) return ConsoleRead::Failed;
+    if (c == kEnd) {
+      if (cr) keep('\r');
+      break;
+    }
+  }
+  return ConsoleRead::Line;
+}
+
 }  // namespace
 
 void console_reset(int in_fd, int out_fd) {
@@ -214,42 +245,15 @@ ConsoleRead console_read_line(std::string_view& line) {
   ++g_in.lines;
   g_in.column = 0;
   g_in.line_size = 0;
-  line = {};
-  // The read notice: the next line written gets one line feed fewer.
+  const ConsoleRead result = read_input_line();
+  // The read notice, once the input is there (an interrupt while waiting
+  // finds the prompt's mark still pending): the next line gets one line feed fewer.
   g_out.mark = false;
   g_out.after_read = true;
   g_out.shown_mark.store(false);
   g_out.shown_after_read.store(true);
-
-  int c = next_input_byte();
-  if (c == kFail) return ConsoleRead::Failed;
-  if (c == kEnd) return ConsoleRead::End;
-  if (c == kCtrlZ) {
-    return skip_rest_of_line() ? ConsoleRead::End : ConsoleRead::Failed;
-  }
-  bool cr = false;  // a CR held back: it belongs to the line end if LF follows
-  for (;;) {
-    if (c == '\n') break;
-    if (cr) keep('\r');
-    cr = false;
-    if (c == kCtrlZ) {
-      if (!skip_rest_of_line()) return ConsoleRead::Failed;
-      break;
-    }
-    if (c == '\r') {
-      cr = true;
-    } else {
-      keep(static_cast<char>(c));
-    }
-    c = next_input_byte();
-    if (c == kFail) return ConsoleRead::Failed;
-    if (c == kEnd) {
-      if (cr) keep('\r');
-      break;
-    }
-  }
-  line = {g_in.line.data(), g_in.line_size};
-  return ConsoleRead::Line;
+  line = result == ConsoleRead::Line ? std::string_view(g_in.line.data(), g_in.line_size) : std::string_view();
+  return result;
 }
 
 void console_set_read_column(std::int64_t column) { g_in.column = column; }
