@@ -1,0 +1,68 @@
+// lake_sample_data DIR: writes the synthetic lake data bases LAKEBASE.xxx and
+// profile files CLIMATOL.xxx of the five lakes into DIR.
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "common/fatal.h"
+#include "tools/sample_data/sample.h"
+
+namespace {
+
+bool write_file(const std::filesystem::path& path, const std::string& bytes) {
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (f == nullptr) {
+    std::fprintf(stderr, "lake_sample_data: cannot create %s: %s\n", path.c_str(), std::strerror(errno));
+    return false;
+  }
+  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  const bool closed = std::fclose(f) == 0;
+  if (!written || !closed) {
+    std::fprintf(stderr, "lake_sample_data: cannot write %s\n", path.c_str());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2 || argv[1][0] == '\0') {
+    std::fprintf(stderr,
+                 "usage: lake_sample_data DIR\n"
+                 "Writes synthetic sample data (LAKEBASE.SUP ... .ONT, CLIMATOL.SUP ... .ONT) into DIR.\n");
+    return 2;
+  }
+  const std::filesystem::path dir = argv[1];
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  if (ec) {
+    std::fprintf(stderr, "lake_sample_data: cannot create %s: %s\n", dir.c_str(), ec.message().c_str());
+    return 1;
+  }
+
+  // MERCAT belongs to a run of the common layer.
+  sample::Placement placements[sample::kLakeCount];
+  lake::RunOptions options;
+  options.interrupt_handler = false;
+  const int status = lake::run_program(
+      "lake_sample_data",
+      [&] {
+        for (int i = 0; i < sample::kLakeCount; ++i) placements[i] = sample::place(sample::kLakes[i]);
+      },
+      options);
+  if (status != 0) return status;
+
+  for (int i = 0; i < sample::kLakeCount; ++i) {
+    const sample::LakeSpec& lake = sample::kLakes[i];
+    if (!write_file(dir / (std::string("LAKEBASE.") + lake.code), sample::lakebase_bytes(lake, placements[i])) ||
+        !write_file(dir / (std::string("CLIMATOL.") + lake.code), sample::climatol_bytes(lake))) {
+      return 1;
+    }
+  }
+  std::printf("Synthetic sample data for SUP, MIC, HUR, ERI and ONT written to %s\n", dir.c_str());
+  return 0;
+}

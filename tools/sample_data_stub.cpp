@@ -1,2 +1,0 @@
-// Placeholder until the sample-data writer exists.
-int main() { return 0; }
