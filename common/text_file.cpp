@@ -35,7 +35,7 @@ void append(Unit& u, std::string_view bytes, bool counts, Here here) {
     const std::size_t n = std::min(bytes.size(), detail::kBlockBytes - held);
     std::memcpy(u.block.data() + held, bytes.data(), n);
     held += n;
-    u.held.store(held);  // the interrupt handler writes out no more than this
+    u.held.store(held, std::memory_order_release);  // the interrupt handler writes out no more than this
     bytes.remove_prefix(n);
     if (counts) u.column += static_cast<std::int64_t>(n);
   }
