@@ -1,6 +1,7 @@
 // Text files, in-process runs in a scratch directory: the stored lines, the
 // output file replacement, the line read rules, the scratch file's rewind,
 // and a full disk.
+#include <signal.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -399,6 +400,8 @@ TEST(TextFile, FileNameRules) {
 class FullDisk : public ::testing::Test {
  protected:
   void limit(rlim_t bytes) {
+    // A failure message written to a redirected log must not kill the test.
+    ::signal(SIGXFSZ, SIG_IGN);
     ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved_), 0);
     rlimit l = saved_;
     l.rlim_cur = bytes;
@@ -407,6 +410,7 @@ class FullDisk : public ::testing::Test {
   }
   void TearDown() override {
     if (limited_) ::setrlimit(RLIMIT_FSIZE, &saved_);
+    ::signal(SIGXFSZ, SIG_DFL);
   }
 
  private:
