@@ -61,6 +61,7 @@ void run_steps(RunState& s) {
   lake::close_unit(kDataBaseUnit);
   lake::close_unit(kExtractUnit);
   lake::message(lake::kConsole, {kFinished});
+  lake::normal_end();
 }
 
 }  // namespace
