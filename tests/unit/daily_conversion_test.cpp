@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -12,6 +14,7 @@
 
 #include "common/fatal.h"
 #include "gridpull/daily_pass.h"
+#include "support/in_process.h"
 #include "support/run_binary.h"
 
 namespace {
@@ -21,29 +24,14 @@ using gridpull::ice_percentage;
 
 struct InProcess {
   int status = -1;
-  std::string err;
+  std::string err;  // the report with its line ends taken out
 };
 
-template <class F>
-InProcess run_in_process(F&& body) {
+// Runs body as a GRIDPULL run inside this process.
+InProcess run_in_process(const std::function<void()>& body) {
   testing_support::ScratchDir dir;
-  const std::string err_path = dir.file("err");
-  const int err_fd = ::open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  const int out_fd = ::open("/dev/null", O_WRONLY);
-  lake::RunOptions options;
-  options.interrupt_handler = false;
-  options.err_fd = err_fd;
-  options.out_fd = out_fd;
-  InProcess r;
-  using Body = std::remove_reference_t<F>;
-  r.status = lake::run_program(
-      "GRIDPULL", [](void* p) { (*static_cast<Body*>(p))(); }, static_cast<void*>(&body), options);
-  ::close(err_fd);
-  ::close(out_fd);
-  std::string err = testing_support::read_file(err_path);
-  for (std::size_t p; (p = err.find("\r\n")) != std::string::npos;) err.erase(p, 2);
-  r.err = err;
-  return r;
+  const testing_support::InProcessResult r = testing_support::run_in_process(dir, body, "", "GRIDPULL");
+  return {r.status, testing_support::without_line_ends(r.err)};
 }
 
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();

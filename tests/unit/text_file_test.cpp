@@ -16,6 +16,7 @@
 
 #include "common/fatal.h"
 #include "common/io.h"
+#include "support/in_process.h"
 #include "support/run_binary.h"
 
 namespace {
@@ -24,58 +25,11 @@ using testing_support::read_file;
 using testing_support::ScratchDir;
 using testing_support::write_file;
 
-struct Outcome {
-  int status = -1;
-  std::string out, err;
-};
-
-int memory_file(const std::string& bytes) {
-  const int fd = ::memfd_create("lake_test", 0);
-  if (fd >= 0 && !bytes.empty()) {
-    if (::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) return -1;
-    ::lseek(fd, 0, SEEK_SET);
-  }
-  return fd;
-}
-
-std::string contents(int fd) {
-  std::string s;
-  char buf[4096];
-  for (off_t at = 0;;) {
-    const ssize_t n = ::pread(fd, buf, sizeof buf, at);
-    if (n <= 0) break;
-    s.append(buf, static_cast<std::size_t>(n));
-    at += n;
-  }
-  return s;
-}
-
-// The run's current directory and console files, given back however the run ends.
-struct RunFiles {
-  char here[4096] = {};
-  int in, out, err;
-  RunFiles(const ScratchDir& dir, const std::string& input)
-      : in(memory_file(input)), out(memory_file("")), err(memory_file("")) {
-    if (::getcwd(here, sizeof here) == nullptr || ::chdir(dir.path().c_str()) != 0) ADD_FAILURE() << "chdir";
-  }
-  ~RunFiles() {
-    if (::chdir(here) != 0) ADD_FAILURE() << "chdir back";
-    ::close(in);
-    ::close(out);
-    ::close(err);
-  }
-  RunFiles(const RunFiles&) = delete;
-  RunFiles& operator=(const RunFiles&) = delete;
-};
+using Outcome = testing_support::InProcessResult;
 
 // One run of the body in `dir` as current directory, console on memory files.
 Outcome run_in(const ScratchDir& dir, const std::function<void()>& body, const std::string& input = "") {
-  const RunFiles files(dir, input);
-  Outcome o;
-  o.status = lake::run_program("TEST", [&] { body(); }, lake::RunOptions{files.in, files.out, files.err, false});
-  o.out = contents(files.out);
-  o.err = contents(files.err);
-  return o;
+  return testing_support::run_in_process(dir, body, input);
 }
 
 std::string in_test(int line) { return "\r\n in TEST line " + std::to_string(line) + "\r\n"; }

@@ -1,0 +1,30 @@
+// Runs a body as one run of the common layer inside the test process, so a
+// fatal end comes back as its exit status instead of ending the process.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "support/run_binary.h"
+
+namespace testing_support {
+
+struct InProcessResult {
+  int status = -1;
+  std::string out;  // the console's bytes
+  std::string err;  // the fatal-error report's bytes
+};
+
+// `dir` is the current directory during the run; the console reads `input`
+// and writes to memory files; the interrupt handler is left alone.
+InProcessResult run_in_process(const ScratchDir& dir, const std::function<void()>& body,
+                               const std::string& input = "", const char* program = "TEST");
+
+// A memory file holding `bytes`, positioned at its start; and all its bytes.
+int memory_file(const std::string& bytes);
+std::string contents(int fd);
+
+// The report with its CR LF line ends taken out, for finding words in it.
+std::string without_line_ends(std::string text);
+
+}  // namespace testing_support
