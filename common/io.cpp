@@ -23,11 +23,7 @@ class ConsoleSink final : public LineSink {
 class FileSink final : public LineSink {
  public:
   FileSink(detail::Unit& u, Here here) : unit_(u), here_(here) {}
-  void line(std::string_view chars, bool) override {
-    detail::text_begin_line(unit_, here_);
-    detail::text_put(unit_, chars, here_);
-    detail::text_end_line(unit_, here_);
-  }
+  void line(std::string_view chars, bool) override { detail::text_line(unit_, chars, here_); }
 
  private:
   detail::Unit& unit_;
@@ -64,6 +60,14 @@ void write_text(std::span<char> text, const Layout& layout, std::initializer_lis
   std::fill(text.begin(), text.end(), ' ');
   TextSink sink(text);
   walk_write(layout, std::span<const Value>(values.begin(), values.size()), sink, here);
+}
+
+void write_line(int unit, std::string_view chars, Here here) {
+  if (unit == kConsole) {
+    detail::console_line(chars, false, here);
+    return;
+  }
+  detail::text_line(detail::text_unit(unit, true, here), chars, here);
 }
 
 void message(int unit, std::initializer_list<std::string_view> texts, Here here) {

@@ -1,6 +1,7 @@
 #include "common/text_file.h"
 
 #include <cstring>
+#include <stdexcept>
 
 #include "common/format.h"
 #include "common/io.h"
@@ -76,6 +77,24 @@ int next_byte(Unit& u, Here here) {
   return u.block[u.read_pos++];
 }
 
+// A line built in the block itself: room for `size` bytes at the block's
+// end, or nullptr when it has less left.
+unsigned char* room_in_block(Unit& u, std::size_t size) {
+  const std::size_t held = u.held.load(std::memory_order_relaxed);
+  return size <= detail::kBlockBytes - held ? u.block.data() + held : nullptr;
+}
+
+// The room's first `size` characters, then CR LF, become the line, seen only whole.
+void end_line_in_block(Unit& u, std::size_t size) {
+  const std::size_t held = u.held.load(std::memory_order_relaxed);
+  if (size + 2 > detail::kBlockBytes - held) throw std::logic_error("a line longer than its room");
+  unsigned char* at = u.block.data() + held;
+  at[size] = '\r';
+  at[size + 1] = '\n';
+  u.column = static_cast<std::int64_t>(size);
+  u.held.store(held + size + 2, std::memory_order_release);
+}
+
 }  // namespace
 
 namespace detail {
@@ -98,6 +117,18 @@ void text_begin_line(Unit& u, Here here) {
 void text_put(Unit& u, std::string_view chars, Here here) { append(u, chars, true, here); }
 
 void text_end_line(Unit& u, Here here) { append(u, "\r\n", false, here); }
+
+void text_line(Unit& u, std::string_view chars, Here here) {
+  text_begin_line(u, here);
+  if (unsigned char* at = room_in_block(u, chars.size() + 2)) {
+    std::memcpy(at, chars.data(), chars.size());
+    end_line_in_block(u, chars.size());
+    return;
+  }
+  // Across the block's end: in parts, as the block is written out when full.
+  append(u, chars, true, here);
+  append(u, "\r\n", false, here);
+}
 
 std::string_view text_read_line(Unit& u, Here here) {
   if (u.mode != TextMode::Read) start_reading(u, here);
@@ -126,6 +157,33 @@ std::string_view text_read_line(Unit& u, Here here) {
 }
 
 }  // namespace detail
+
+LineWriter::LineWriter(int unit, Here here) : unit_(detail::text_unit(unit, true, here)), here_(here) {}
+
+char* LineWriter::begin_line(std::size_t size) {
+  if (size > kMaxSize) {
+    throw std::logic_error("a line room larger than the writer's");
+  }
+  detail::text_begin_line(unit_, here_);
+  if (unsigned char* at = room_in_block(unit_, size)) {
+    in_block_ = true;
+    return reinterpret_cast<char*>(at);
+  }
+  in_block_ = false;
+  return spill_.data();
+}
+
+void LineWriter::end_line(std::size_t length) {
+  if (in_block_) {
+    end_line_in_block(unit_, length);
+    return;
+  }
+  if (length > spill_.size()) {
+    throw std::logic_error("a line longer than its room");
+  }
+  append(unit_, std::string_view(spill_.data(), length), true, here_);
+  append(unit_, "\r\n", false, here_);
+}
 
 bool open_existing(int unit, std::string_view given, Here here) {
   const std::string_view name = file_name_of(given);
