@@ -1,14 +1,15 @@
 // The ice cover pass: the ice cover classes of the byte codes as percentages.
-#include <span>
+#include <array>
 
 #include "common/io.h"
 #include "gridpull/daily_pass.h"
+#include "gridpull/row_editor.h"
 
 namespace gridpull {
 namespace {
 
 const lake::Layout kHeading("'The following ice cover data (%) is for ', A30, /, 'There are ', I5, ' gridpoints.'");
-const lake::Layout kValueRow("I5, 1X, 11I6");
+// The value rows follow kIceRowLayout, "I5, 1X, 11I6", through the row editor.
 
 void heading(RunState& s) {
   const std::string_view title(s.header.title.data(), s.header.title.size());
@@ -17,15 +18,7 @@ void heading(RunState& s) {
 }
 
 void rows(RunState& s, std::int32_t columns, std::int32_t code_count) {
-  auto line = value_line<kGroupDays + 1>(lake::Value(std::int16_t{0}));
-  const std::span<const lake::Value> values(line.data(), static_cast<std::size_t>(columns + 1));
-  for (std::int32_t j = 1; j <= code_count; ++j) {
-    line[0] = lake::Value(j);
-    for (std::int32_t k = 1; k <= columns; ++k) {
-      line[static_cast<std::size_t>(k)] = lake::Value(s.value_table(j, k));
-    }
-    lake::write(kExtractUnit, kValueRow, values);
-  }
+  write_value_rows(RowKind::Ice, s, columns, code_count);
 }
 
 // The extract file ends with the last value row; the console gets the line
@@ -46,10 +39,16 @@ std::int16_t ice_percentage(std::uint8_t code) {
 }
 
 void convert_ice_column(RunState& s, std::int32_t column, std::int32_t code_count) {
+  // Every byte code's percentage, so the loop has no branch on the data.
+  static const std::array<std::int16_t, 256> kPercentage = [] {
+    std::array<std::int16_t, 256> t{};
+    for (std::size_t c = 0; c < t.size(); ++c) t[c] = ice_percentage(static_cast<std::uint8_t>(c));
+    return t;
+  }();
   const std::uint8_t* codes = s.code_table.run(1, column, code_count);
   std::int16_t* values = s.value_table.run(1, column, code_count);
   for (std::int32_t j = 0; j < code_count; ++j) {
-    values[j] = ice_percentage(codes[j]);
+    values[j] = kPercentage[codes[j]];
   }
 }
 

@@ -1,10 +1,12 @@
 // The water temperature pass: temperatures in degrees with two decimals and
 // the day statistics as the data base stores them.
+#include <array>
 #include <span>
 
 #include "common/checked.h"
 #include "common/io.h"
 #include "gridpull/daily_pass.h"
+#include "gridpull/row_editor.h"
 
 namespace gridpull {
 namespace {
@@ -13,7 +15,7 @@ const lake::Layout kHeading(
     "'The following water temp data (deg C) is for ', A30, /, 'There are ', I5, ' gridpoints.', "
     "'   -99 indicates ice covered.'");
 const lake::Layout kStatisticsRow("A5, 1X, 11F6.2");
-const lake::Layout kValueRow("I5, 1X, 11F6.2");
+// The value rows follow kTemperatureRowLayout, "I5, 1X, 11F6.2", through the row editor.
 const lake::Layout kTrailer("(/)");
 
 void heading(RunState& s) {
@@ -38,15 +40,7 @@ void rows(RunState& s, std::int32_t columns, std::int32_t code_count) {
   statistics_row("StdDv", s.day_stats.std_dev, columns, line);
   statistics_row("Min  ", s.day_stats.minimum, columns, line);
   statistics_row("Max  ", s.day_stats.maximum, columns, line);
-  const std::span<const lake::Value> values(line.data(), static_cast<std::size_t>(columns + 1));
-  for (std::int32_t j = 1; j <= code_count; ++j) {
-    line[0] = lake::Value(j);
-    for (std::int32_t k = 1; k <= columns; ++k) {
-      const lake::xreal degrees = lake::fdiv(s.value_table(j, k), 100);
-      line[static_cast<std::size_t>(k)] = lake::Value(lake::to_real32(degrees));
-    }
-    lake::write(kExtractUnit, kValueRow, values);
-  }
+  write_value_rows(RowKind::Temperature, s, columns, code_count);
 }
 
 void trailer(RunState& s) {
@@ -76,8 +70,17 @@ void convert_temperature_column(RunState& s, std::int32_t column, std::int32_t c
   const float offset = s.column_offset(column);
   const std::uint8_t* codes = s.code_table.run(1, column, code_count);
   std::int16_t* values = s.value_table.run(1, column, code_count);
+  // One scale and offset for the column: each code is decoded the first time
+  // it occurs, so a code that faults still ends the run at its first row.
+  std::array<std::int16_t, 256> decoded{};
+  std::array<bool, 256> known{};
   for (std::int32_t j = 0; j < code_count; ++j) {
-    values[j] = decode_temperature(codes[j], scale, offset);
+    const std::uint8_t code = codes[j];
+    if (!known[code]) {
+      decoded[code] = decode_temperature(code, scale, offset);
+      known[code] = true;
+    }
+    values[j] = decoded[code];
   }
 }
 

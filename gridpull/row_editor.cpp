@@ -1,0 +1,74 @@
+#include "gridpull/row_editor.h"
+
+#include "common/checked.h"
+#include "common/edit.h"
+#include "common/io.h"
+
+namespace gridpull {
+namespace {
+
+// Pages are touched only for the values that occur.
+std::array<std::array<char, 8>, 65536> g_temperature_texts;
+std::array<std::array<char, 8>, 65536> g_ice_texts;
+
+// The I5 and the blank of each row number a table can have; any other
+// number is edited each time, into a slot of its own.
+std::array<std::array<char, 8>, kMaxPoints + 1> g_row_numbers;
+std::array<char, 8> g_other_number;
+
+}  // namespace
+
+std::array<char, ValueRowEditor::kFieldWidth> field_text(RowKind kind, std::int16_t value) {
+  constexpr int w = static_cast<int>(ValueRowEditor::kFieldWidth);
+  std::array<char, ValueRowEditor::kFieldWidth> text{};
+  if (kind == RowKind::Temperature) {
+    // Always finite, and never a fault: a 16-bit value / 100.
+    lake::edit_real_f(text.data(), lake::to_real32(lake::fdiv(value, 100)), w, 2);
+  } else {
+    lake::edit_integer(text.data(), value, w);
+  }
+  return text;
+}
+
+ValueRowEditor::ValueRowEditor(RowKind kind)
+    : kind_(kind), texts_(kind == RowKind::Temperature ? g_temperature_texts : g_ice_texts) {}
+
+std::string_view ValueRowEditor::edit(std::int32_t row, std::span<const std::int16_t> values) {
+  return {line_.data(), edit(line_.data(), row, values.size(), [&](std::size_t k) { return values[k]; })};
+}
+
+const ValueRowEditor::Slot& ValueRowEditor::number(std::int32_t row) {
+  if (row >= 0 && row <= kMaxPoints) {
+    Slot& slot = g_row_numbers[static_cast<std::size_t>(row)];
+    return slot[0] != 0 ? slot : make_number(slot, row);
+  }
+  return make_number(g_other_number, row);
+}
+
+const ValueRowEditor::Slot& ValueRowEditor::make_number(Slot& slot, std::int32_t row) {
+  lake::edit_integer(slot.data(), row, static_cast<int>(kNumberWidth));
+  slot[kNumberWidth] = ' ';
+  return slot;
+}
+
+const ValueRowEditor::Slot& ValueRowEditor::make_text(Slot& slot, std::int16_t value) const {
+  const auto t = field_text(kind_, value);
+  std::memcpy(slot.data(), t.data(), t.size());
+  return slot;
+}
+
+void write_value_rows(RowKind kind, const RunState& s, std::int32_t columns, std::int32_t code_count) {
+  std::array<const std::int16_t*, kGroupDays> column{};
+  for (std::int32_t k = 1; k <= columns; ++k) {
+    column[static_cast<std::size_t>(k - 1)] = s.value_table.run(1, k, code_count);
+  }
+  const auto days = static_cast<std::size_t>(columns);
+  ValueRowEditor editor(kind);
+  lake::LineWriter out(kExtractUnit);
+  for (std::int32_t j = 0; j < code_count; ++j) {
+    char* room = out.begin_line(ValueRowEditor::kRoom);
+    out.end_line(editor.edit(room, j + 1, days, [&](std::size_t k) { return column[k][j]; }));
+  }
+}
+
+}  // namespace gridpull
