@@ -1,11 +1,14 @@
 // The report file: its head, and each month as day blocks of up to 12 days,
 // one row per metre of depth.
+#include <array>
+#include <span>
 #include <string_view>
 #include <utility>
 
 #include "common/calendar.h"
 #include "common/fatal.h"
 #include "common/io.h"
+#include "depthnorm/depth_row.h"
 #include "depthnorm/run_state.h"
 
 namespace depthnorm {
@@ -20,7 +23,7 @@ const lake::Layout kDayOfMonth("/, 35X, 'Day of Month', /");
 const lake::Layout kDayNumbers("5X, 12I6");
 const lake::Layout kDashRuler(
     "4X, '---------------------------------------------------------------------------'");
-const lake::Layout kDepthRow("I3, ' | ', 12F6.2");
+// The depth rows follow kDepthRowLayout, "I3, ' | ', 12F6.2", through edit_depth_row.
 const lake::Layout kTwoEmptyLines("/");
 const lake::Layout kAsteriskRuler(
     "'********************************************************************************'");
@@ -31,6 +34,7 @@ constexpr std::string_view kSpecifiedMonths = "specified months.";
 constexpr std::string_view kSpecifiedMonthsDays = "The data covers all the days of the months";
 
 constexpr int kBlockDays = 12;
+static_assert(kBlockDays == kDepthRowDays);
 
 // Values of one line; the writer is given as many as the block has days.
 template <std::size_t N>
@@ -95,7 +99,8 @@ void HEADER(const std::int8_t& month, const std::int32_t& first_day, const std::
 void WRITE_IT(const DayTable& table, const std::int32_t& last_depth, const std::int8_t& month,
               const std::int32_t& month_length, std::source_location call) {
   lake::Routine frame("WRITE_IT", call);
-  auto row = value_line<1 + kBlockDays>();
+  std::array<float, kBlockDays> temperatures{};
+  DepthRowRoom row;
   std::int32_t first_day = 1;
   std::int32_t last_day = kBlockDays;
   while (first_day <= month_length) {
@@ -104,12 +109,12 @@ void WRITE_IT(const DayTable& table, const std::int32_t& last_depth, const std::
     }
     HEADER(month, first_day, last_day);
     const std::size_t count = static_cast<std::size_t>(1 + last_day - first_day);
+    const std::span<const float> days(temperatures.data(), count);
     for (std::int32_t depth = 1; depth <= last_depth + 1; ++depth) {
-      row[0] = lake::Value(depth - 1);
       for (std::size_t j = 0; j < count; ++j) {
-        row[1 + j] = lake::Value(table(depth, first_day + static_cast<std::int32_t>(j)));
+        temperatures[j] = table(depth, first_day + static_cast<std::int32_t>(j));
       }
-      lake::write(kReportUnit, kDepthRow, std::span<const lake::Value>(row.data(), 1 + count));
+      lake::write_line(kReportUnit, std::string_view(row.data(), edit_depth_row(row, depth - 1, days)));
     }
     first_day += kBlockDays;
     last_day += kBlockDays;
