@@ -78,7 +78,8 @@ std::size_t ValueRowEditor::edit(char* out, std::int32_t row, std::size_t count,
     std::memcpy(field, text(value(k)).data(), sizeof(Slot));
     field += kFieldWidth;
   }
-  return kNumberWidth + 1 + count * kFieldWidth;
+  // The 1X blank is there only when a field follows it.
+  return count == 0 ? kNumberWidth : kNumberWidth + 1 + count * kFieldWidth;
 }
 
 inline const ValueRowEditor::Slot& ValueRowEditor::text(std::int16_t value) {
