@@ -93,6 +93,7 @@ class LineWriter {
  private:
   detail::Unit& unit_;
   Here here_;
+  std::size_t room_ = 0;
   bool in_block_ = false;
   std::array<char, kMaxSize> spill_{};  // a line across the block's end is put in parts
 };

@@ -165,24 +165,27 @@ char* LineWriter::begin_line(std::size_t size) {
     throw std::logic_error("a line room larger than the writer's");
   }
   detail::text_begin_line(unit_, here_);
-  if (unsigned char* at = room_in_block(unit_, size)) {
-    in_block_ = true;
-    return reinterpret_cast<char*>(at);
-  }
-  in_block_ = false;
-  return spill_.data();
+  room_ = size;
+  const std::size_t held = unit_.held.load(std::memory_order_relaxed);
+  in_block_ = size <= detail::kBlockBytes - held;
+  return in_block_ ? reinterpret_cast<char*>(unit_.block.data() + held) : spill_.data();
 }
 
 void LineWriter::end_line(std::size_t length) {
-  if (in_block_) {
-    end_line_in_block(unit_, length);
-    return;
-  }
-  if (length > spill_.size()) {
+  if (length + 2 > room_) {
     throw std::logic_error("a line longer than its room");
   }
-  append(unit_, std::string_view(spill_.data(), length), true, here_);
-  append(unit_, "\r\n", false, here_);
+  if (!in_block_) {
+    append(unit_, std::string_view(spill_.data(), length), true, here_);
+    append(unit_, "\r\n", false, here_);
+    return;
+  }
+  const std::size_t held = unit_.held.load(std::memory_order_relaxed);
+  unsigned char* at = unit_.block.data() + held;
+  at[length] = '\r';
+  at[length + 1] = '\n';
+  unit_.column = static_cast<std::int64_t>(length);
+  unit_.held.store(held + length + 2, std::memory_order_release);
 }
 
 bool open_existing(int unit, std::string_view given, Here here) {

@@ -1,5 +1,7 @@
 // The profile file: its header record, and the day pass that decodes the day
 // records into the day table and hands every completed month to WRITE_IT.
+#include <cmath>
+
 #include "common/calendar.h"
 #include "common/fatal.h"
 #include "common/io.h"
@@ -61,8 +63,12 @@ void day_pass(DayTable& table, StoredValues& stored, const HeaderRecord& header,
       month_length = lake::kMonthLengths[static_cast<std::size_t>(month - 1)];
     }
 
+    // With a finite offset and a finite scale other than 0, no 16-bit value
+    // can fault before its rounding to 32 bits: those checks are made once.
+    const bool checked = !std::isfinite(offset) || !std::isfinite(scale) || scale == 0.0f;
     for (std::int32_t depth = 1; depth <= depth_count; ++depth) {
-      const lake::xreal value = lake::fdiv(lake::fsub(stored(depth), offset), scale);
+      const lake::xreal value = checked ? lake::fdiv(lake::fsub(stored(depth), offset), scale)
+                                        : (static_cast<lake::xreal>(stored(depth)) - offset) / scale;
       table(depth, day_index) = lake::to_real32(value);
     }
 
