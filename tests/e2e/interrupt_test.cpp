@@ -1,0 +1,268 @@
+// The interrupt key in the middle of a long pass: GRIDPULL's daily pass and
+// DEPTHNORM's day pass. The run ends with status 1, its files hold every line
+// written before (only the last one may be cut), the screen keeps its last
+// progress line. Each run is stopped at a point it reaches by itself: GRIDPULL
+// waits on a full screen pipe, DEPTHNORM's report has grown past a size.
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/run_binary.h"
+#include "tools/climatol_writer.h"
+#include "tools/lakebase_writer.h"
+
+namespace {
+
+using testing_support::read_file;
+using testing_support::RunResult;
+using testing_support::ScratchDir;
+using testing_support::write_file;
+
+// Polls are bounded: a condition that never comes fails the test, it does not hang it.
+constexpr int kPolls = 60000;
+void pause_a_little() { std::this_thread::sleep_for(std::chrono::milliseconds(1)); }
+
+// Starts `binary` in `dir` with the given standard streams; the interrupt
+// key is left to the program.
+pid_t spawn(const char* binary, const std::vector<std::string>& args, const std::string& dir, int in, int out,
+            int err) {
+  std::vector<std::string> words = {binary};
+  words.insert(words.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& w : words) argv.push_back(w.data());
+  argv.push_back(nullptr);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::dup2(in, 0);
+    ::dup2(out, 1);
+    ::dup2(err, 2);
+    sigset_t none;
+    sigemptyset(&none);
+    ::sigprocmask(SIG_SETMASK, &none, nullptr);
+    ::signal(SIGINT, SIG_DFL);
+    if (::chdir(dir.c_str()) != 0) ::_exit(127);
+    ::execv(binary, argv.data());
+    ::_exit(127);
+  }
+  return pid;
+}
+
+// The exit status, or -1 when the child had to be killed or was killed by a signal.
+int wait_bounded(pid_t pid) {
+  int status = 0;
+  for (int i = 0; i < kPolls; ++i) {
+    const pid_t done = ::waitpid(pid, &status, WNOHANG);
+    if (done == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    pause_a_little();
+  }
+  ::kill(pid, SIGKILL);
+  ::waitpid(pid, &status, 0);
+  return -1;
+}
+
+bool is_prefix(const std::string& part, const std::string& whole) {
+  return part.size() <= whole.size() && whole.compare(0, part.size(), part) == 0;
+}
+
+long count_of(const std::string& s, const std::string& part) {
+  long n = 0;
+  for (std::size_t at = s.find(part); at != std::string::npos; at = s.find(part, at + part.size())) ++n;
+  return n;
+}
+
+// ---- GRIDPULL --------------------------------------------------------------------
+
+lakefile::LakeBase year_base() {
+  lakefile::LakeBase b;
+  b.record_length = 48 + 20;
+  b.point_count = 20;
+  b.image_rows = 4;
+  b.image_columns = 5;
+  b.start_row = 100;
+  b.start_column = 200;
+  b.end_row = 104;
+  b.end_column = 205;
+  b.title = "Interrupted lake, 30 chars....";
+  for (int i = 1; i <= 20; ++i) {
+    b.pixel_index.push_back(static_cast<std::int16_t>(i));
+    b.depths.push_back(static_cast<std::int16_t>(i * 3));
+  }
+  for (int d = 1; d <= 365; ++d) {
+    lakefile::DailyImage im;
+    im.head = {5.0f, 1.0f, 0.5f, 9.5f, 10.0f, 5.0f};
+    for (int j = 1; j <= 20; ++j) im.codes.push_back(static_cast<std::uint8_t>((d * 7 + j * 11) % 256));
+    b.days.push_back(im);
+  }
+  return b;
+}
+
+// Locations and temperatures over the year. The screen pipe holds one page
+// and is read only once it is full, so the run is held at a progress line
+// of the daily pass when the key comes.
+TEST(Interrupt, GridpullInTheDailyPass) {
+  const std::string answers = "1\n1,3\n1\n12\n";
+  const std::string base = lakefile::build_lakebase(year_base());
+  ScratchDir whole_dir;
+  write_file(whole_dir.file("LAKEBASE.SUP"), base);
+  const RunResult whole = testing_support::run_binary({GRIDPULL_BIN, {}, answers, whole_dir.path(), false, {}});
+  ASSERT_EQ(whole.status, 0) << whole.err;
+  const std::string full = read_file(whole_dir.file("DATAOUT.SUP"));
+  // Where each day group of the temperature section begins.
+  std::vector<std::size_t> group_at;
+  for (std::size_t at = full.find("\r\nGPNum  ", full.find("The following water temp data")); at != std::string::npos;
+       at = full.find("\r\nGPNum  ", at + 2)) {
+    group_at.push_back(at + 2);
+  }
+  ASSERT_EQ(group_at.size(), 34u);
+
+  ScratchDir dir, io;
+  write_file(dir.file("LAKEBASE.SUP"), base);
+  write_file(io.file("in"), answers);
+  const int in = ::open(io.file("in").c_str(), O_RDONLY | O_CLOEXEC);
+  const int err = ::open(io.file("err").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  int screen[2];
+  ASSERT_EQ(::pipe2(screen, O_CLOEXEC), 0);
+  ASSERT_GE(::fcntl(screen[1], F_SETPIPE_SZ, 4096), 0);
+  const int capacity = ::fcntl(screen[0], F_GETPIPE_SZ);
+  const pid_t pid = spawn(GRIDPULL_BIN, {}, dir.path(), in, screen[1], err);
+  ASSERT_GT(pid, 0);
+  ::close(screen[1]);
+  ::close(in);
+  ::close(err);
+
+  // Full: the next progress line (56 bytes) cannot go in.
+  int held = 0;
+  for (int i = 0; i < kPolls && held <= capacity - 56; ++i) {
+    ::ioctl(screen[0], FIONREAD, &held);
+    pause_a_little();
+  }
+  const bool full_pipe = held > capacity - 56;
+  ::kill(pid, SIGINT);
+  std::string out;
+  char chunk[4096];
+  for (int i = 0; i < kPolls; ++i) {
+    pollfd p{screen[0], POLLIN, 0};
+    if (::poll(&p, 1, 1) <= 0) continue;
+    const ssize_t n = ::read(screen[0], chunk, sizeof chunk);
+    if (n <= 0) break;
+    out.append(chunk, static_cast<std::size_t>(n));
+  }
+  ::close(screen[0]);
+  const int status = wait_bounded(pid);
+  ASSERT_TRUE(full_pipe) << "the screen pipe never filled: " << held << " bytes";
+
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(read_file(io.file("err")), "");
+  // The screen as far as the last progress line, whose no-advance mark
+  // leaves nothing more to send.
+  EXPECT_TRUE(is_prefix(out, whole.out));
+  const long progress = count_of(out, "% \r");
+  EXPECT_GT(progress, 1);
+  EXPECT_LT(progress, 365);
+  EXPECT_EQ(out.substr(out.size() - 3), "% \r");
+  // Every group flushed before the last progress line shown is in the file;
+  // nothing of a group flushed after it.
+  const std::string extract = read_file(dir.file("DATAOUT.SUP"));
+  EXPECT_TRUE(is_prefix(extract, full)) << extract.size() << " bytes";
+  const std::size_t before = static_cast<std::size_t>((progress - 2) / 11);
+  const std::size_t at_most = static_cast<std::size_t>((progress - 1) / 11);
+  EXPECT_GE(extract.size(), group_at[before]) << progress << " progress lines";
+  EXPECT_LE(extract.size(), group_at[at_most]) << progress << " progress lines";
+  // The gridpoint tables had deleted the scratch file.
+  EXPECT_EQ(dir.entries(), (std::vector<std::string>{"DATAOUT.SUP", "LAKEBASE.SUP"}));
+}
+
+// ---- DEPTHNORM -------------------------------------------------------------------
+
+// 500 depths and 20,000 day records, the calendar over and over: a report
+// of some 70 MB, interrupted once a few MB are on disk. A month option that
+// names no month puts its explanation on the screen first, so the
+// interrupt's end-of-run advance shows.
+TEST(Interrupt, DepthnormInTheDayPass) {
+  constexpr std::size_t kLength = 14 + 2 * 500;
+  constexpr int kDayRecords = 20000;
+  lakefile::Climatol year;
+  year.depth_count = 500;
+  year.title = "Interrupted normals";
+  year.subtitle = "500 metres";
+  year.days = lakefile::calendar_year(500, 100.0f, 0.0f, [](int doy, int metre) {
+    return static_cast<std::int16_t>((doy * 37 + metre * 101) % 4000 - 500);
+  });
+  const std::string year_bytes = lakefile::build_climatol(year);
+  ASSERT_EQ(year_bytes.size(), 366 * kLength);
+  // The day records of the year, over and over; the header with their count.
+  const auto profile = [&](int day_records) {
+    std::string bytes = year_bytes.substr(0, kLength);
+    bytes[8] = static_cast<char>(day_records & 0xff);
+    bytes[9] = static_cast<char>(day_records >> 8);
+    bytes.reserve(kLength * (1 + static_cast<std::size_t>(day_records)));
+    for (int k = 0; k < day_records; ++k) bytes.append(year_bytes, kLength * (1 + k % 365), kLength);
+    return bytes;
+  };
+
+  ScratchDir dir, io;
+  write_file(dir.file("CLIMATOL.SUP"), profile(kDayRecords));
+  const int in = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+  const int out = ::open(io.file("out").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  const int err = ::open(io.file("err").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  const std::vector<std::string> args = {"SUP", "XYZ"};
+  const pid_t pid = spawn(DEPTHNORM_BIN, args, dir.path(), in, out, err);
+  ASSERT_GT(pid, 0);
+  ::close(in);
+  ::close(out);
+  ::close(err);
+
+  constexpr off_t kEnough = 4 << 20;
+  const std::string report_path = dir.file("ASC_PROF.SUP");
+  off_t size = 0;
+  bool ended_early = false;
+  for (int i = 0; i < kPolls && size <= kEnough; ++i) {
+    struct stat st {};
+    if (::stat(report_path.c_str(), &st) == 0) size = st.st_size;
+    int status = 0;
+    if (::waitpid(pid, &status, WNOHANG) == pid) {
+      ended_early = true;
+      break;
+    }
+    pause_a_little();
+  }
+  ASSERT_FALSE(ended_early) << "the run ended before it could be interrupted";
+  ::kill(pid, SIGINT);
+  const int status = wait_bounded(pid);
+  ASSERT_GT(size, kEnough) << "the report never grew";
+
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(read_file(io.file("out")),
+            "\r\nError in option chosen :"
+            "\r\nThere can only be one space separating lake name and option."
+            "\r\nIt must be in correct form. Option is NOT case sensitive."
+            "\r\n(eg: JAN, feb, MaR, ..., deC -or- 1, 2, ..., 12)\r\n");
+  EXPECT_EQ(read_file(io.file("err")), "");
+  const std::string report = read_file(report_path);
+  // The months begun by then, and two more, give the same lines uninterrupted.
+  const long months = count_of(report, "Normal Lake Temperature Profiles for ") / 3 + 2;
+  const int records = static_cast<int>(31 * months);
+  ASSERT_LT(records, kDayRecords) << "interrupted too late";
+  ScratchDir reference_dir;
+  write_file(reference_dir.file("CLIMATOL.SUP"), profile(records));
+  const RunResult reference = testing_support::run_binary({DEPTHNORM_BIN, args, "", reference_dir.path(), false, {}});
+  ASSERT_EQ(reference.status, 0) << reference.err;
+  const std::string whole = read_file(reference_dir.file("ASC_PROF.SUP"));
+  ASSERT_GT(whole.size(), report.size());
+  EXPECT_TRUE(is_prefix(report, whole)) << report.size() << " bytes";
+}
+
+}  // namespace
