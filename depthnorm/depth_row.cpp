@@ -36,6 +36,18 @@ Slot* slot_of(float x) {
   return &g_texts[static_cast<std::size_t>(key - kLowest)];
 }
 
+// I3 and " | " of each depth that has 3 digits, made when first needed.
+std::array<Slot, 1000> g_depths;
+
+const Slot& depth_text(std::int32_t depth, Slot& other) {
+  const bool listed = depth >= 0 && depth < static_cast<std::int32_t>(g_depths.size());
+  Slot& slot = listed ? g_depths[static_cast<std::size_t>(depth)] : other;
+  if (!listed || slot[0] == 0) {
+    std::memcpy(lake::edit_integer(slot.data(), depth, 3), " | ", 3);
+  }
+  return slot;
+}
+
 }  // namespace
 
 std::size_t edit_depth_row(DepthRowRoom& out, std::int32_t depth, std::span<const float> temperatures,
@@ -48,9 +60,9 @@ std::size_t edit_depth_row(DepthRowRoom& out, std::int32_t depth, std::span<cons
       lake::fatal(lake::ErrorKind::NonFinite, here);
     }
   }
-  char* at = lake::edit_integer(out.data(), depth, 3);
-  std::memcpy(at, " | ", 3);
-  at += 3;
+  Slot other;
+  std::memcpy(out.data(), depth_text(depth, other).data(), sizeof(Slot));
+  char* at = out.data() + 6;
   for (const float t : temperatures) {
     if (Slot* slot = slot_of(t)) {
       if ((*slot)[0] == 0) {
