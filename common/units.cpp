@@ -13,7 +13,7 @@ std::array<Unit, kMaxUnits> g_units;
 
 void UnitReport::set_name(std::string_view n) {
   name_size = n.size() < name.size() ? n.size() : name.size();
-  std::memcpy(name.data(), n.data(), name_size);
+  if (name_size > 0) std::memcpy(name.data(), n.data(), name_size);  // an empty name may have no storage
 }
 
 UnitReport report_of(const Unit& u, bool with_record) {

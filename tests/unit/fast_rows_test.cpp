@@ -303,6 +303,13 @@ TEST(LineWriter, GivesTheBytesOfMessageLines) {
   EXPECT_TRUE(fast == read_file(dir.file("PLAIN.TXT")));
 }
 
+TEST(LineWriter, NeedsAnOpenTextFile) {
+  ScratchDir dir;
+  const auto o = testing_support::run_in_process(dir, [] { lake::LineWriter out(12); });
+  EXPECT_EQ(o.status, 4);
+  EXPECT_NE(o.err.find("Write error (disk full?), FILE=SCRATCH, UNIT=12"), std::string::npos) << o.err;
+}
+
 // A full disk: the same report (line and column where the block was full)
 // and the same bytes on disk as with message lines.
 class LineWriterFullDisk : public ::testing::TestWithParam<rlim_t> {
