@@ -62,12 +62,19 @@ void write_value_rows(RowKind kind, const RunState& s, std::int32_t columns, std
   for (std::int32_t k = 1; k <= columns; ++k) {
     column[static_cast<std::size_t>(k - 1)] = s.value_table.run(1, k, code_count);
   }
-  const auto days = static_cast<std::size_t>(columns);
   ValueRowEditor editor(kind);
   lake::LineWriter out(kExtractUnit);
-  for (std::int32_t j = 0; j < code_count; ++j) {
-    char* room = out.begin_line(ValueRowEditor::kRoom);
-    out.end_line(editor.edit(room, j + 1, days, [&](std::size_t k) { return column[k][j]; }));
+  const auto rows = [&](std::size_t days) {
+    for (std::int32_t j = 0; j < code_count; ++j) {
+      char* room = out.begin_line(ValueRowEditor::kRoom);
+      out.end_line(editor.edit(room, j + 1, days, [&](std::size_t k) { return column[k][j]; }));
+    }
+  };
+  // Nearly every group is whole: its rows are edited with the count fixed.
+  if (columns == kGroupDays) {
+    rows(kGroupDays);
+  } else {
+    rows(static_cast<std::size_t>(columns));
   }
 }
 

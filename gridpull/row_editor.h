@@ -74,6 +74,7 @@ std::size_t ValueRowEditor::edit(char* out, std::int32_t row, std::size_t count,
   }
   std::memcpy(out, number(row).data(), sizeof(Slot));
   char* field = out + kNumberWidth + 1;
+#pragma GCC unroll 11
   for (std::size_t k = 0; k < count; ++k) {
     std::memcpy(field, text(value(k)).data(), sizeof(Slot));
     field += kFieldWidth;
