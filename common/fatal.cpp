@@ -2,8 +2,6 @@
 // chain; the run start.
 #include "common/fatal.h"
 
-#include <unistd.h>
-
 #include <array>
 #include <atomic>
 
@@ -13,6 +11,12 @@
 #include "common/units.h"
 
 namespace lake {
+namespace detail {
+// The interrupt hold of units.cpp.
+bool interrupt_deferred();
+[[noreturn]] void end_on_interrupt();
+}  // namespace detail
+
 namespace {
 
 struct Frame {
@@ -28,8 +32,8 @@ std::atomic<int> g_err_fd{2};
 bool g_ending = false;  // a fatal error is being reported
 
 extern "C" void on_interrupt(int) {
-  detail::close_all_on_interrupt();
-  ::_exit(1);
+  if (detail::interrupt_deferred()) return;  // the hold's end carries it out
+  detail::end_on_interrupt();
 }
 
 }  // namespace

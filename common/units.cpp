@@ -1,15 +1,58 @@
 #include "common/units.h"
 
+#include <unistd.h>
+
 #include <cstring>
 
 #include "common/console.h"
 
 namespace lake::detail {
+
+// The interrupt key held off without a system call, shared with console.cpp
+// and the handler in fatal.cpp.
+void hold_interrupt();
+void release_interrupt();
+bool interrupt_deferred();
+[[noreturn]] void end_on_interrupt();
+
 namespace {
 
 std::array<Unit, kMaxUnits> g_units;
 
+// Holds in force; the handler that finds one leaves the key pending and the
+// outermost hold's end carries it out.
+std::atomic<int> g_hold_depth{0};
+std::atomic<bool> g_interrupt_pending{false};
+
+class Hold {
+ public:
+  Hold() { hold_interrupt(); }
+  ~Hold() { release_interrupt(); }
+  Hold(const Hold&) = delete;
+  Hold& operator=(const Hold&) = delete;
+};
+
 }  // namespace
+
+void hold_interrupt() { g_hold_depth.fetch_add(1); }
+
+void release_interrupt() {
+  if (g_hold_depth.fetch_sub(1) != 1 || !g_interrupt_pending.load()) return;
+  // Held again for the end: a second key finds it under way and waits.
+  g_hold_depth.fetch_add(1);
+  end_on_interrupt();
+}
+
+bool interrupt_deferred() {
+  if (g_hold_depth.load() == 0) return false;
+  g_interrupt_pending.store(true);
+  return true;
+}
+
+void end_on_interrupt() {
+  close_all_on_interrupt();
+  ::_exit(1);
+}
 
 void UnitReport::set_name(std::string_view n) {
   name_size = n.size() < name.size() ? n.size() : name.size();
@@ -61,14 +104,14 @@ void enter_unit(Unit& u, int number, UnitKind kind, std::string_view name, const
   u.read_offset = 0;
   u.read_pos = u.read_len = 0;
   u.data_end = false;
-  platform::InterruptHold hold;
+  Hold hold;
   u.held.store(0);
   u.fd.store(file.fd);
   u.open.store(true);
 }
 
 bool write_out(Unit& u) {
-  platform::InterruptHold hold;
+  Hold hold;
   const std::size_t n = u.held.load();
   const bool ok = n == 0 || platform::write_all(u.fd.load(), u.block.data(), n);
   u.held.store(0);
@@ -81,7 +124,7 @@ bool close_entry(Unit& u, Disposition disposition, Failure& failure) {
     if (ok) failure = {kind, report_of(u, with_record)};
     ok = false;
   };
-  platform::InterruptHold hold;
+  Hold hold;
   if (!write_out(u)) fail(ErrorKind::WriteFailed, true);
   const int fd = u.fd.load();
   const bool read_only = disposition == Disposition::Delete && platform::is_read_only(fd);
@@ -124,7 +167,7 @@ void close_all_on_interrupt() {
 }
 
 void reset_units() {
-  platform::InterruptHold hold;
+  Hold hold;
   for (Unit& u : g_units) {
     // Only a run that ended by an exception of its own leaves units open.
     if (u.open.load()) platform::close_file(u.fd.load());
