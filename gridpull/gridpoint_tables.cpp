@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "common/io.h"
+#include "gridpull/row_editor.h"
 #include "gridpull/run_state.h"
 
 namespace gridpull {
@@ -28,10 +29,9 @@ const lake::Layout kBothHeading(
     "'The following location and bathymetry data is for ', A30, /, 'There are ', I5, ' gridpoints.', /, "
     "'GPNum   Lat   Lon  Bth(meters)'");
 
-const lake::Layout kLocationRow("I5, 2F6.2");
-const lake::Layout kBathymetryRow("I5, I5");
-const lake::Layout kBothRow("I5, 2F6.2, I5");
-const lake::Layout kScratchLine("I5, 2F6.2");
+// The rows follow kLocationRowLayout "I5, 2F6.2", kBathymetryRowLayout "I5, I5"
+// and kBothRowLayout "I5, 2F6.2, I5" through the row editor.
+const lake::Layout kScratchLine(kScratchLineLayout);
 const lake::Layout kSectionEnd("/");
 
 }  // namespace
@@ -57,20 +57,28 @@ void gridpoint_tables(RunState& s) {
   float longitude = 0;
   if (s.locations && s.bathymetry) {
     lake::write(kExtractUnit, kBothHeading, {title, h.point_count});
+    lake::LineWriter out(kExtractUnit);
     for (std::int32_t g = 1; g <= points; ++g) {
       lake::read(kScratchUnit, kScratchLine, {number, latitude, longitude});
-      lake::write(kExtractUnit, kBothRow, {g, latitude, longitude, s.value_table(g, 1)});
+      const std::int16_t depth = s.value_table(g, 1);
+      char* line = out.begin_line(kGridpointRowRoom);
+      out.end_line(edit_both_row(line, g, latitude, longitude, depth));
     }
   } else if (s.locations) {
     lake::write(kExtractUnit, kLocationHeading, {title, h.point_count});
+    lake::LineWriter out(kExtractUnit);
     for (std::int32_t g = 1; g <= points; ++g) {
       lake::read(kScratchUnit, kScratchLine, {number, latitude, longitude});
-      lake::write(kExtractUnit, kLocationRow, {g, latitude, longitude});
+      char* line = out.begin_line(kGridpointRowRoom);
+      out.end_line(edit_location_row(line, g, latitude, longitude));
     }
   } else if (s.bathymetry) {
     lake::write(kExtractUnit, kBathymetryHeading, {title, h.point_count});
+    lake::LineWriter out(kExtractUnit);
     for (std::int32_t g = 1; g <= points; ++g) {
-      lake::write(kExtractUnit, kBathymetryRow, {g, s.value_table(g, 1)});
+      const std::int16_t depth = s.value_table(g, 1);
+      char* line = out.begin_line(kGridpointRowRoom);
+      out.end_line(edit_bathymetry_row(line, g, depth));
     }
   }
 

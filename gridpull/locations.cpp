@@ -10,13 +10,14 @@
 #include "common/checked.h"
 #include "common/io.h"
 #include "gridpull/mercat.h"
+#include "gridpull/row_editor.h"
 #include "gridpull/run_state.h"
 
 namespace gridpull {
 namespace {
 
 const lake::Layout kProgressLine("' Now extracting ', A10, ' Data        ', A1, $");
-const lake::Layout kScratchLine("I5, 2F6.2");
+// The scratch lines follow kScratchLineLayout, "I5, 2F6.2", through the row editor.
 constexpr std::string_view kScratchName = "SCRATCH.TMP";
 
 void progress_line(const RunState& s, std::string_view step_word) {
@@ -100,6 +101,7 @@ void locations_step(RunState& s) {
   std::int16_t error_status = 0;
 
   lake::replace_output_file(kScratchUnit, kScratchName);
+  lake::LineWriter scratch(kScratchUnit);
   float latitude = 0;
   float longitude = 0;
   for (std::int32_t i = 1; i <= points; ++i) {
@@ -107,7 +109,8 @@ void locations_step(RunState& s) {
     PixelPosition at =
         pixel_position(p, s.header.image_columns, s.header.start_row, s.header.start_column);
     MERCAT(latitude, longitude, at.column, at.row, s.image_grid, direction, error_status);
-    lake::write(kScratchUnit, kScratchLine, {i, latitude, longitude});
+    char* line = scratch.begin_line(kGridpointRowRoom);
+    scratch.end_line(edit_location_row(line, i, latitude, longitude));
   }
   lake::rewind_unit(kScratchUnit);
 }

@@ -1,5 +1,7 @@
 #include "gridpull/row_editor.h"
 
+#include <cmath>
+
 #include "common/checked.h"
 #include "common/edit.h"
 #include "common/io.h"
@@ -55,6 +57,41 @@ const ValueRowEditor::Slot& ValueRowEditor::make_text(Slot& slot, std::int16_t v
   const auto t = field_text(kind_, value);
   std::memcpy(slot.data(), t.data(), t.size());
   return slot;
+}
+
+namespace {
+
+constexpr int kGridpointNumberWidth = 5;  // I5
+constexpr int kDegreesWidth = 6;          // F6.2
+constexpr int kDegreesDecimals = 2;
+constexpr int kDepthWidth = 5;            // I5
+
+// I5, 2F6.2: what the walk does field by field, its finiteness test first.
+char* edit_location(char* out, std::int32_t number, float latitude, float longitude, std::source_location here) {
+  if (!std::isfinite(latitude) || !std::isfinite(longitude)) {
+    lake::fatal(lake::ErrorKind::NonFinite, here);
+  }
+  out = lake::edit_integer(out, number, kGridpointNumberWidth);
+  out = lake::edit_real_f(out, latitude, kDegreesWidth, kDegreesDecimals);
+  return lake::edit_real_f(out, longitude, kDegreesWidth, kDegreesDecimals);
+}
+
+}  // namespace
+
+std::size_t edit_location_row(char* out, std::int32_t number, float latitude, float longitude,
+                              std::source_location here) {
+  return static_cast<std::size_t>(edit_location(out, number, latitude, longitude, here) - out);
+}
+
+std::size_t edit_both_row(char* out, std::int32_t number, float latitude, float longitude, std::int16_t depth,
+                          std::source_location here) {
+  char* at = edit_location(out, number, latitude, longitude, here);
+  return static_cast<std::size_t>(lake::edit_integer(at, depth, kDepthWidth) - out);
+}
+
+std::size_t edit_bathymetry_row(char* out, std::int32_t number, std::int16_t depth) {
+  char* at = lake::edit_integer(out, number, kGridpointNumberWidth);
+  return static_cast<std::size_t>(lake::edit_integer(at, depth, kDepthWidth) - out);
 }
 
 void write_value_rows(RowKind kind, const RunState& s, std::int32_t columns, std::int32_t code_count) {

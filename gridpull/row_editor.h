@@ -1,12 +1,15 @@
 // The value rows of the two daily tables, edited without the layout walk:
 // they are nearly all of the extract file. Each field's text is made once
 // per 16-bit value by the general edit routines and copied from then on, so
-// a row has exactly the characters the walk would give it.
+// a row has exactly the characters the walk would give it. Also the
+// gridpoint rows: the scratch file's lines and the location and/or
+// bathymetry table, each field edited by the general edit routines.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <source_location>
 #include <span>
 #include <string_view>
 
@@ -66,6 +69,27 @@ std::array<char, ValueRowEditor::kFieldWidth> field_text(RowKind kind, std::int1
 // The value rows of a day group, rows 1 to code_count of value table columns
 // 1 to `columns`, to the extract file.
 void write_value_rows(RowKind kind, const RunState& s, std::int32_t columns, std::int32_t code_count);
+
+// ---- the gridpoint rows ---------------------------------------------------------
+
+// The scratch file's lines: the gridpoint number, its latitude and longitude.
+inline constexpr std::string_view kScratchLineLayout = "I5, 2F6.2";
+// The table rows: the row number, then the location and/or the depth.
+inline constexpr std::string_view kLocationRowLayout = "I5, 2F6.2";
+inline constexpr std::string_view kBathymetryRowLayout = "I5, I5";
+inline constexpr std::string_view kBothRowLayout = "I5, 2F6.2, I5";
+
+// Room for the longest of these rows and its line end.
+inline constexpr std::size_t kGridpointRowRoom = 5 + 2 * 6 + 5 + 2;
+
+// Each edits its row into `out` (kGridpointRowRoom bytes) and returns its
+// length. A latitude or longitude that is not finite is the fatal NonFinite
+// error at `here`, as the walk makes it, before any character is edited.
+std::size_t edit_location_row(char* out, std::int32_t number, float latitude, float longitude,
+                              std::source_location here = std::source_location::current());
+std::size_t edit_both_row(char* out, std::int32_t number, float latitude, float longitude, std::int16_t depth,
+                          std::source_location here = std::source_location::current());
+std::size_t edit_bathymetry_row(char* out, std::int32_t number, std::int16_t depth);
 
 template <class ValueAt>
 std::size_t ValueRowEditor::edit(char* out, std::int32_t row, std::size_t count, ValueAt value) {

@@ -1,0 +1,211 @@
+// GRIDPULL's gridpoint rows (the scratch file's lines, the location and/or
+// bathymetry table) edited by the row editor, each against the general
+// layout walk with the same layout and values.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <random>
+#include <source_location>
+#include <string>
+#include <vector>
+
+#include "common/format.h"
+#include "common/layout.h"
+#include "gridpull/row_editor.h"
+#include "support/in_process.h"
+#include "support/run_binary.h"
+
+namespace {
+
+using testing_support::ScratchDir;
+
+enum class Row : std::uint8_t { Location, Both, Bathymetry };
+
+class OneLine : public lake::LineSink {
+ public:
+  void line(std::string_view chars, bool) override {
+    text = std::string(chars);
+    ++count;
+  }
+  std::string text;
+  int count = 0;
+};
+
+const lake::Layout& layout_of(Row row) {
+  static const lake::Layout location(gridpull::kLocationRowLayout);
+  static const lake::Layout both(gridpull::kBothRowLayout);
+  static const lake::Layout bathymetry(gridpull::kBathymetryRowLayout);
+  switch (row) {
+    case Row::Location: return location;
+    case Row::Both: return both;
+    case Row::Bathymetry: break;
+  }
+  return bathymetry;
+}
+
+struct Values {
+  std::int32_t number = 0;
+  float latitude = 0, longitude = 0;
+  std::int16_t depth = 0;
+};
+
+std::string walked(Row row, const Values& v, std::source_location here = std::source_location::current()) {
+  std::vector<lake::Value> values{lake::Value(v.number)};
+  if (row != Row::Bathymetry) {
+    values.emplace_back(v.latitude);
+    values.emplace_back(v.longitude);
+  }
+  if (row != Row::Location) values.emplace_back(v.depth);
+  OneLine sink;
+  lake::walk_write(layout_of(row), values, sink, here);
+  EXPECT_EQ(sink.count, 1);
+  return sink.text;
+}
+
+std::string fast(Row row, const Values& v, std::source_location here = std::source_location::current()) {
+  char room[gridpull::kGridpointRowRoom];
+  std::memset(room, '#', sizeof room);
+  std::size_t length = 0;
+  switch (row) {
+    case Row::Location:
+      length = gridpull::edit_location_row(room, v.number, v.latitude, v.longitude, here);
+      break;
+    case Row::Both:
+      length = gridpull::edit_both_row(room, v.number, v.latitude, v.longitude, v.depth, here);
+      break;
+    case Row::Bathymetry:
+      length = gridpull::edit_bathymetry_row(room, v.number, v.depth);
+      break;
+  }
+  // The two bytes the line end takes are left to it.
+  EXPECT_LE(length + 2, sizeof room);
+  return std::string(room, length);
+}
+
+constexpr float kFloatMax = std::numeric_limits<float>::max();
+constexpr std::int16_t kMin16 = std::numeric_limits<std::int16_t>::min();
+constexpr std::int16_t kMax16 = std::numeric_limits<std::int16_t>::max();
+
+struct RowCase {
+  const char* name;
+  Row row;
+  Values values;
+  const char* expected;
+};
+
+void PrintTo(const RowCase& c, std::ostream* os) { *os << c.name; }
+
+class GridpointRows : public ::testing::TestWithParam<RowCase> {};
+
+TEST_P(GridpointRows, AreTheWalksCharacters) {
+  const RowCase& c = GetParam();
+  EXPECT_EQ(fast(c.row, c.values), walked(c.row, c.values));
+  EXPECT_EQ(fast(c.row, c.values), c.expected);
+}
+
+const RowCase kRowCases[] = {
+    {"LakeSuperior", Row::Location, {1, 47.7312f, -87.5049f, 0}, "    1 47.73-87.50"},
+    // 0.125 and 0.375 are halves of a hundredth exactly: away from zero.
+    {"Halves", Row::Location, {2, 0.125f, -0.375f, 0}, "    2  0.13 -0.38"},
+    {"HalvesBelow", Row::Location, {3, -0.125f, 2.5f, 0}, "    3 -0.13  2.50"},
+    {"RoundsToZeroWithoutSign", Row::Location, {4, -0.004f, -0.0f, 0}, "    4  0.00  0.00"},
+    {"WidestThatFit", Row::Location, {99999, -99.99f, 999.99f, 0}, "99999-99.99999.99"},
+    // -99.995f is above the half in magnitude, 999.995f just below it.
+    {"NegativeEdge", Row::Location, {5, -99.994f, -99.995f, 0}, "    5-99.99******"},
+    {"PositiveEdge", Row::Location, {6, 999.995f, 1000.0f, 0}, "    6999.99******"},
+    {"Extremes", Row::Location, {7, kFloatMax, -kFloatMax, 0}, "    7************"},
+    {"NumberAsterisks", Row::Location, {100000, 1.0f, 2.0f, 0}, "*****  1.00  2.00"},
+    {"NumberNegative", Row::Location, {-9999, 1.0f, 2.0f, 0}, "-9999  1.00  2.00"},
+    {"NumberNegativeAsterisks", Row::Location, {-10000, 1.0f, 2.0f, 0}, "*****  1.00  2.00"},
+    {"BothDepth", Row::Both, {13000, 46.5f, -84.25f, 406}, "13000 46.50-84.25  406"},
+    {"BothNoDepth", Row::Both, {8, 46.5f, -84.25f, -9999}, "    8 46.50-84.25-9999"},
+    {"BothDepthAsterisks", Row::Both, {9, 46.5f, -84.25f, -10000}, "    9 46.50-84.25*****"},
+    {"BothDepthEnds", Row::Both, {10, -99.99f, 999.99f, kMax16}, "   10-99.99999.9932767"},
+    {"BothAllAsterisks", Row::Both, {-10000, -100.0f, 1000.0f, kMin16}, "**********************"},
+    {"Depth", Row::Bathymetry, {1, 0, 0, 0}, "    1    0"},
+    {"DepthNoValue", Row::Bathymetry, {2, 0, 0, -9999}, "    2-9999"},
+    {"DepthWidestNegative", Row::Bathymetry, {3, 0, 0, -10000}, "    3*****"},
+    {"DepthEnds", Row::Bathymetry, {32767, 0, 0, kMax16}, "3276732767"},
+    {"DepthMostNegative", Row::Bathymetry, {4, 0, 0, kMin16}, "    4*****"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Edges, GridpointRows, ::testing::ValuesIn(kRowCases),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+// Every hundredth that F6.2 can show and those just past the ends, each
+// with its neighbours on both sides, in both location fields.
+TEST(GridpointRowFields, EveryHundredthIsTheWalks) {
+  for (std::int32_t n = -10001; n <= 100001; ++n) {
+    const float x = static_cast<float>(n) / 100.0f;
+    for (const float v : {x, std::nextafter(x, -kFloatMax), std::nextafter(x, kFloatMax)}) {
+      const Values values{n, v, -v, static_cast<std::int16_t>(n)};
+      ASSERT_EQ(fast(Row::Location, values), walked(Row::Location, values)) << n;
+      ASSERT_EQ(fast(Row::Both, values), walked(Row::Both, values)) << n;
+    }
+  }
+}
+
+// A finite float, drawn in turn from every bit pattern, the range of the
+// lakes' latitudes and longitudes, and the neighbours of a half hundredth.
+float random_degrees(std::mt19937& rng) {
+  for (;;) {
+    float x = 0;
+    switch (rng() % 3) {
+      case 0: {
+        const std::uint32_t bits = rng();
+        std::memcpy(&x, &bits, sizeof x);
+        break;
+      }
+      case 1:
+        x = static_cast<float>(static_cast<std::int32_t>(rng() % 200000) - 100000) / 1000.0f;
+        break;
+      default: {
+        const float half = (static_cast<float>(static_cast<std::int32_t>(rng() % 120000) - 11000) + 0.5f) / 100.0f;
+        const int steps = static_cast<int>(rng() % 5) - 2;
+        x = half;
+        for (int i = 0; i < std::abs(steps); ++i) x = std::nextafter(x, steps < 0 ? -kFloatMax : kFloatMax);
+        break;
+      }
+    }
+    if (std::isfinite(x)) return x;
+  }
+}
+
+TEST(GridpointRowsRandom, AreTheWalksCharacters) {
+  std::mt19937 rng(19950321);
+  for (int k = 0; k < 300000; ++k) {
+    Values v;
+    // Mostly the numbers a table has, sometimes any.
+    v.number = rng() % 10 == 0 ? static_cast<std::int32_t>(rng()) : static_cast<std::int32_t>(rng() % 14000);
+    v.latitude = random_degrees(rng);
+    v.longitude = random_degrees(rng);
+    v.depth = static_cast<std::int16_t>(rng() % 2 == 0 ? static_cast<std::int32_t>(rng() % 65536) - 32768
+                                                       : static_cast<std::int32_t>(rng() % 420) - 10);
+    const Row row = static_cast<Row>(rng() % 3);
+    ASSERT_EQ(fast(row, v), walked(row, v)) << k;
+  }
+}
+
+// Not finite: the same fatal report as the walk, in either field.
+TEST(GridpointRowFaults, NotFiniteIsTheWalksFatalError) {
+  const float inf = std::numeric_limits<float>::infinity();
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const Values cases[] = {{1, nan, 1.0f, 5}, {2, 1.0f, -inf, 5}, {3, inf, nan, 5}};
+  for (const Row row : {Row::Location, Row::Both}) {
+    for (const Values& v : cases) {
+      const std::source_location here = std::source_location::current();
+      ScratchDir dir;
+      const auto walk = testing_support::run_in_process(dir, [&] { walked(row, v, here); });
+      const auto edited = testing_support::run_in_process(dir, [&] { fast(row, v, here); });
+      EXPECT_EQ(walk.status, 4);
+      EXPECT_EQ(edited.status, walk.status);
+      EXPECT_EQ(edited.err, walk.err);
+      EXPECT_NE(walk.err.find("Real value not finite in I or F field"), std::string::npos) << walk.err;
+    }
+  }
+}
+
+}  // namespace
