@@ -30,8 +30,8 @@ const lake::Layout kBothHeading(
     "'GPNum   Lat   Lon  Bth(meters)'");
 
 // The rows follow kLocationRowLayout "I5, 2F6.2", kBathymetryRowLayout "I5, I5"
-// and kBothRowLayout "I5, 2F6.2, I5" through the row editor.
-const lake::Layout kScratchLine(kScratchLineLayout);
+// and kBothRowLayout "I5, 2F6.2, I5" through the row editor, and the scratch
+// lines are read back with kScratchLineLayout "I5, 2F6.2".
 const lake::Layout kSectionEnd("/");
 
 }  // namespace
@@ -59,7 +59,7 @@ void gridpoint_tables(RunState& s) {
     lake::write(kExtractUnit, kBothHeading, {title, h.point_count});
     lake::LineWriter out(kExtractUnit);
     for (std::int32_t g = 1; g <= points; ++g) {
-      lake::read(kScratchUnit, kScratchLine, {number, latitude, longitude});
+      read_scratch_line(kScratchUnit, number, latitude, longitude);
       const std::int16_t depth = s.value_table(g, 1);
       char* line = out.begin_line(kGridpointRowRoom);
       out.end_line(edit_both_row(line, g, latitude, longitude, depth));
@@ -68,7 +68,7 @@ void gridpoint_tables(RunState& s) {
     lake::write(kExtractUnit, kLocationHeading, {title, h.point_count});
     lake::LineWriter out(kExtractUnit);
     for (std::int32_t g = 1; g <= points; ++g) {
-      lake::read(kScratchUnit, kScratchLine, {number, latitude, longitude});
+      read_scratch_line(kScratchUnit, number, latitude, longitude);
       char* line = out.begin_line(kGridpointRowRoom);
       out.end_line(edit_location_row(line, g, latitude, longitude));
     }

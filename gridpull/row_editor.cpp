@@ -4,7 +4,9 @@
 
 #include "common/checked.h"
 #include "common/edit.h"
+#include "common/format.h"
 #include "common/io.h"
+#include "common/text_file.h"
 
 namespace gridpull {
 namespace {
@@ -92,6 +94,93 @@ std::size_t edit_both_row(char* out, std::int32_t number, float latitude, float 
 std::size_t edit_bathymetry_row(char* out, std::int32_t number, std::int16_t depth) {
   char* at = lake::edit_integer(out, number, kGridpointNumberWidth);
   return static_cast<std::size_t>(lake::edit_integer(at, depth, kDepthWidth) - out);
+}
+
+namespace {
+
+constexpr std::size_t kScratchLineSize = 5 + 2 * 6;
+const lake::Layout kScratchLine(kScratchLineLayout);
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// Blanks, an optional "-", then at least one digit, to the field's end.
+bool signed_digits(std::string_view field, bool& negative, std::int32_t& value) {
+  std::size_t i = 0;
+  while (i < field.size() && field[i] == ' ') {
+    ++i;
+  }
+  negative = i < field.size() && field[i] == '-';
+  i += negative ? 1 : 0;
+  if (i == field.size()) {
+    return false;
+  }
+  value = 0;
+  for (; i < field.size(); ++i) {
+    if (!is_digit(field[i])) {
+      return false;
+    }
+    value = value * 10 + (field[i] - '0');
+  }
+  return true;
+}
+
+bool scratch_integer(std::string_view field, std::int32_t& out) {
+  bool negative = false;
+  std::int32_t value = 0;
+  if (!signed_digits(field, negative, value)) {
+    return false;
+  }
+  out = negative ? -value : value;
+  return true;
+}
+
+bool scratch_real(std::string_view field, float& out) {
+  bool negative = false;
+  std::int32_t whole = 0;
+  if (field[3] != '.' || !is_digit(field[4]) || !is_digit(field[5]) ||
+      !signed_digits(field.substr(0, 3), negative, whole)) {
+    return false;
+  }
+  // As the reader forms it: every digit in the mantissa, in extended
+  // precision scaled by the two decimals, then rounded to 32 bits once.
+  const std::int32_t hundredths = whole * 100 + (field[4] - '0') * 10 + (field[5] - '0');
+  lake::xreal value = static_cast<lake::xreal>(hundredths);
+  if (hundredths != 0) {
+    value = value / 100.0L;
+  }
+  out = static_cast<float>(negative ? -value : value);
+  return true;
+}
+
+}  // namespace
+
+bool parse_scratch_line(std::string_view line, std::int32_t& number, float& latitude, float& longitude) {
+  std::int32_t n = 0;
+  float lat = 0, lon = 0;
+  if (line.size() != kScratchLineSize || !scratch_integer(line.substr(0, 5), n) ||
+      !scratch_real(line.substr(5, 6), lat) || !scratch_real(line.substr(11, 6), lon)) {
+    return false;
+  }
+  number = n;
+  latitude = lat;
+  longitude = lon;
+  return true;
+}
+
+void read_scratch_line(int unit, std::int32_t& number, float& latitude, float& longitude, std::source_location here) {
+  lake::detail::Unit& u = lake::detail::text_unit(unit, false, here);
+  const std::string_view line = lake::detail::text_read_line(u, here);
+  if (parse_scratch_line(line, number, latitude, longitude)) {
+    u.column = static_cast<std::int64_t>(kScratchLineSize);
+    return;
+  }
+  // What lake::read does with the line.
+  const std::array<lake::Item, 3> items = {number, latitude, longitude};
+  const lake::ParseResult r = lake::parse_line(line, kScratchLine, items);
+  u.column = r.column;
+  if (!r.ok) {
+    lake::fatal_unit(lake::ErrorKind::BadField, unit, true, false, here);
+  }
 }
 
 void write_value_rows(RowKind kind, const RunState& s, std::int32_t columns, std::int32_t code_count) {

@@ -91,6 +91,18 @@ std::size_t edit_both_row(char* out, std::int32_t number, float latitude, float 
                           std::source_location here = std::source_location::current());
 std::size_t edit_bathymetry_row(char* out, std::int32_t number, std::int16_t depth);
 
+// A scratch line as the scratch lines are made: exactly 17 characters, I5
+// of blanks, an optional "-" and digits, then two F6.2 fields of blanks, an
+// optional "-", digits, the point and two decimals. Gives what the general
+// reader gives with kScratchLineLayout; false for any other line.
+bool parse_scratch_line(std::string_view line, std::int32_t& number, float& latitude, float& longitude);
+
+// The next line of the scratch file read as lake::read reads it with
+// kScratchLineLayout: the same values, column and faults; a line not of the
+// form above goes to the general reader.
+void read_scratch_line(int unit, std::int32_t& number, float& latitude, float& longitude,
+                       std::source_location here = std::source_location::current());
+
 template <class ValueAt>
 std::size_t ValueRowEditor::edit(char* out, std::int32_t row, std::size_t count, ValueAt value) {
   if (count > kGroupDays) {

@@ -1,8 +1,10 @@
 // GRIDPULL's gridpoint rows (the scratch file's lines, the location and/or
 // bathymetry table) edited by the row editor, each against the general
-// layout walk with the same layout and values.
+// layout walk with the same layout and values; and the scratch lines read
+// back, against the general reader.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -12,7 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "common/fatal.h"
 #include "common/format.h"
+#include "common/io.h"
 #include "common/layout.h"
 #include "gridpull/row_editor.h"
 #include "support/in_process.h"
@@ -21,6 +25,7 @@
 namespace {
 
 using testing_support::ScratchDir;
+using testing_support::write_file;
 
 enum class Row : std::uint8_t { Location, Both, Bathymetry };
 
@@ -207,5 +212,204 @@ TEST(GridpointRowFaults, NotFiniteIsTheWalksFatalError) {
     }
   }
 }
+
+// ---- the scratch lines read back ---------------------------------------------------
+
+// Every text of a width-w field made of blanks, an optional "-" and digits,
+// the last d of them after a point: the fields the fast reader takes.
+std::vector<std::string> field_texts(std::size_t w, std::size_t d) {
+  std::vector<std::string> texts;
+  const std::size_t body = d > 0 ? w - 1 : w;  // the digits' columns
+  for (std::size_t digits = d + 1; digits <= body; ++digits) {
+    for (const bool minus : {false, true}) {
+      if (digits + (minus ? 1 : 0) > body) continue;
+      std::uint64_t count = 1;
+      for (std::size_t k = 0; k < digits; ++k) count *= 10;
+      for (std::uint64_t v = 0; v < count; ++v) {
+        std::string ds(digits, '0');
+        std::uint64_t rest = v;
+        for (std::size_t k = digits; k-- > 0; rest /= 10) ds[k] = static_cast<char>('0' + rest % 10);
+        if (d > 0) ds.insert(ds.size() - d, ".");
+        std::string t = std::string(w - ds.size() - (minus ? 1 : 0), ' ') + (minus ? "-" : "") + ds;
+        texts.push_back(t);
+      }
+    }
+  }
+  return texts;
+}
+
+struct Parsed {
+  bool ok = false;
+  std::int32_t number = -7;
+  float latitude = -7.0f, longitude = -7.0f;
+};
+
+bool same(const Parsed& a, const Parsed& b) {
+  return a.ok == b.ok && a.number == b.number && std::bit_cast<std::uint32_t>(a.latitude) == std::bit_cast<std::uint32_t>(b.latitude) &&
+         std::bit_cast<std::uint32_t>(a.longitude) == std::bit_cast<std::uint32_t>(b.longitude);
+}
+
+Parsed general_parse(const std::string& line) {
+  static const lake::Layout layout(gridpull::kScratchLineLayout);
+  Parsed p;
+  const std::array<lake::Item, 3> items = {p.number, p.latitude, p.longitude};
+  p.ok = lake::parse_line(line, layout, items).ok;
+  return p;
+}
+
+Parsed fast_parse(const std::string& line) {
+  Parsed p;
+  p.ok = gridpull::parse_scratch_line(line, p.number, p.latitude, p.longitude);
+  return p;
+}
+
+TEST(ScratchLineParse, EveryRealTextIsTheReaders) {
+  const std::vector<std::string> texts = field_texts(6, 2);
+  ASSERT_EQ(texts.size(), 122000u);  // -99.99 to 999.99, with and without leading zeros
+  for (const std::string& t : texts) {
+    for (const std::string& line : {"    1" + t + " -0.01", "13000999.99" + t}) {
+      const Parsed fast = fast_parse(line);
+      ASSERT_TRUE(fast.ok) << '"' << line << '"';
+      ASSERT_TRUE(same(fast, general_parse(line))) << '"' << line << '"';
+    }
+  }
+}
+
+TEST(ScratchLineParse, EveryIntegerTextIsTheReaders) {
+  const std::vector<std::string> texts = field_texts(5, 0);
+  ASSERT_EQ(texts.size(), 122220u);
+  for (const std::string& t : texts) {
+    const std::string line = t + " 47.73-87.50";
+    const Parsed fast = fast_parse(line);
+    ASSERT_TRUE(fast.ok) << '"' << line << '"';
+    ASSERT_TRUE(same(fast, general_parse(line))) << '"' << line << '"';
+  }
+}
+
+// Lines from fields of the fast form and from any characters the fields
+// may hold: the fast reader takes a line only as the general one reads it.
+TEST(ScratchLineParse, RandomLinesAreTheReaders) {
+  const std::vector<std::string> reals = field_texts(6, 2);
+  const std::vector<std::string> integers = field_texts(5, 0);
+  constexpr std::string_view kChars = " -+.0123456789*,Ee";
+  std::mt19937 rng(20010911);
+  int taken = 0;
+  for (int k = 0; k < 300000; ++k) {
+    std::string line = integers[rng() % integers.size()] + reals[rng() % reals.size()] + reals[rng() % reals.size()];
+    // Now and then a character changed, one dropped or one added.
+    switch (rng() % 8) {
+      case 0:
+        line[rng() % line.size()] = kChars[rng() % kChars.size()];
+        break;
+      case 1:
+        line.erase(rng() % line.size(), 1);
+        break;
+      case 2:
+        line.insert(rng() % (line.size() + 1), 1, kChars[rng() % kChars.size()]);
+        break;
+      default:
+        break;
+    }
+    const Parsed fast = fast_parse(line);
+    if (!fast.ok) continue;
+    ++taken;
+    ASSERT_TRUE(same(fast, general_parse(line))) << '"' << line << '"';
+  }
+  EXPECT_GT(taken, 200000);
+}
+
+struct ReadBack {
+  int status = -1;
+  std::string err;
+  Parsed values;
+};
+
+// Reads the file's first line as the scratch file's, then names the unit in
+// a report, which shows the column the read left.
+ReadBack read_back(const std::string& bytes, bool fast, std::source_location here) {
+  ScratchDir dir;
+  write_file(dir.file("SCRATCH.TMP"), bytes);
+  ReadBack r;
+  Parsed& v = r.values;
+  const auto o = testing_support::run_in_process(dir, [&] {
+    static const lake::Layout layout(gridpull::kScratchLineLayout);
+    if (!lake::open_existing(25, "SCRATCH.TMP")) return;
+    if (fast) {
+      gridpull::read_scratch_line(25, v.number, v.latitude, v.longitude, here);
+    } else {
+      lake::read(25, layout, {v.number, v.latitude, v.longitude}, lake::OnBadField::Fatal, here);
+    }
+    v.ok = true;
+    lake::fatal_unit(lake::ErrorKind::ReadFailed, 25, true, false, here);
+  });
+  r.status = o.status;
+  r.err = o.err;
+  return r;
+}
+
+enum class Ends : std::uint8_t { AfterTheRead, BadField, EndOfFile };
+
+struct ReadCase {
+  const char* name;
+  const char* bytes;
+  bool fast;  // of the form the fast reader takes
+  Ends ends = Ends::AfterTheRead;
+};
+
+void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.name; }
+
+class ScratchLineReadBack : public ::testing::TestWithParam<ReadCase> {};
+
+TEST_P(ScratchLineReadBack, IsTheReadersReadWithItsFaults) {
+  const ReadCase& c = GetParam();
+  const std::string line(c.bytes, std::string_view(c.bytes).find('\r') == std::string_view::npos
+                                      ? std::strlen(c.bytes)
+                                      : std::string_view(c.bytes).find('\r'));
+  EXPECT_EQ(fast_parse(line).ok, c.fast);
+  const std::source_location here = std::source_location::current();
+  const ReadBack general = read_back(c.bytes, false, here);
+  const ReadBack fast = read_back(c.bytes, true, here);
+  EXPECT_EQ(fast.status, 4);
+  EXPECT_EQ(fast.status, general.status);
+  EXPECT_EQ(fast.err, general.err);
+  const lake::ErrorKind kind = c.ends == Ends::BadField    ? lake::ErrorKind::BadField
+                               : c.ends == Ends::EndOfFile ? lake::ErrorKind::EndOfFile
+                                                           : lake::ErrorKind::ReadFailed;
+  EXPECT_NE(testing_support::without_line_ends(fast.err)
+                .find(std::string(lake::message_of(kind)) + ", FILE=SCRATCH.TMP, UNIT=25, RECORD=1, COLUMN="),
+            std::string::npos)
+      << fast.err;
+  EXPECT_EQ(fast.values.ok, c.ends == Ends::AfterTheRead);
+  EXPECT_TRUE(same(fast.values, general.values));
+}
+
+const ReadCase kReadCases[] = {
+    {"AsWritten", "    1 47.73-87.50\r\n", true},
+    {"Widest", "13000-99.99999.99\r\n", true},
+    {"LeadingZeros", "00001 00.50-00.50\r\n", true},
+    {"MinusZero", "   -0 -0.00  0.00\r\n", true},
+    {"NoLineEndAtTheEnd", "    2  1.00  2.00", true},
+    {"NumberAsterisks", "***** 47.73-87.50\r\n", false, Ends::BadField},
+    {"LatitudeAsterisks", "    1****** 87.50\r\n", false, Ends::BadField},
+    {"LongitudeAsterisks", "    1 47.73******\r\n", false, Ends::BadField},
+    {"PlusSign", "   +1 +1.00  2.00\r\n", false},
+    {"BlankInsideTheNumber", "  1 2  1.00  2.00\r\n", false},
+    {"BlankAfterTheDigits", "    1  1.5   2.00\r\n", false},
+    {"Exponent", "    1 1.5E1  2.00\r\n", false},
+    {"NoPoint", "    1  1.00   200\r\n", false},
+    {"ThreeDecimals", "    1 1.000  2.00\r\n", false},
+    {"MinusAlone", "    -  1.00  2.00\r\n", false, Ends::BadField},
+    {"NoDigitBeforeThePoint", "    1  -.50  2.00\r\n", false},
+    {"Commas", "1,2.5,-3,\r\n", false},
+    {"Shorter", "    1  1.00  2.0\r\n", false},
+    {"Longer", "    1  1.00  2.00 \r\n", false},
+    {"LongerWithCommas", "    1,  46.50,  -84.25\r\n", false},
+    {"Empty", "\r\n", false},
+    {"LetterInTheNumber", "    x  1.00  2.00\r\n", false, Ends::BadField},
+    {"NoLine", "", false, Ends::EndOfFile},
+};
+
+INSTANTIATE_TEST_SUITE_P(Lines, ScratchLineReadBack, ::testing::ValuesIn(kReadCases),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace
