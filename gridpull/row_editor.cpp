@@ -20,6 +20,52 @@ std::array<std::array<char, 8>, 65536> g_ice_texts;
 std::array<std::array<char, 8>, kMaxPoints + 1> g_row_numbers;
 std::array<char, 8> g_other_number;
 
+constexpr int kRowNumberWidth = 5;  // I5
+
+const std::array<char, 8>& make_number(std::array<char, 8>& slot, std::int32_t row) {
+  lake::edit_integer(slot.data(), row, kRowNumberWidth);
+  slot[kRowNumberWidth] = ' ';
+  return slot;
+}
+
+// A row number's I5 and a blank, valid until the next call.
+const std::array<char, 8>& number_text(std::int32_t row) {
+  if (row >= 0 && row <= kMaxPoints) {
+    std::array<char, 8>& slot = g_row_numbers[static_cast<std::size_t>(row)];
+    return slot[0] != 0 ? slot : make_number(slot, row);
+  }
+  return make_number(g_other_number, row);
+}
+
+// Under F6.2 a latitude's or longitude's text depends only on its sign and
+// its hundredths, rounded as edit_real_f rounds them; above 99999 hundredths
+// and below -9999 it does not fit. Each text is made once, by edit_real_f,
+// when first met: 0 first while not made.
+constexpr int kDegreesWidth = 6;  // F6.2
+constexpr int kDegreesDecimals = 2;
+constexpr std::int32_t kLowestHundredths = -9999;
+constexpr std::int32_t kHighestHundredths = 99999;
+std::array<std::array<char, 8>, kHighestHundredths - kLowestHundredths + 1> g_degree_texts;
+
+// F6.2 of a finite x at `out`, which has 8 bytes of room.
+char* edit_degrees(char* out, float x) {
+  // 24 + 7 bits: exact in double, and rounded as edit_real_f does.
+  const double scaled = std::fabs(static_cast<double>(x)) * 100.0;
+  if (scaled < kHighestHundredths + 0.5) {
+    const auto n = static_cast<std::int32_t>(scaled + 0.5);
+    const std::int32_t key = x < 0 ? -n : n;
+    if (key >= kLowestHundredths) {
+      std::array<char, 8>& slot = g_degree_texts[static_cast<std::size_t>(key - kLowestHundredths)];
+      if (slot[0] == 0) {
+        lake::edit_real_f(slot.data(), x, kDegreesWidth, kDegreesDecimals);
+      }
+      std::memcpy(out, slot.data(), slot.size());
+      return out + kDegreesWidth;
+    }
+  }
+  return lake::edit_real_f(out, x, kDegreesWidth, kDegreesDecimals);
+}
+
 }  // namespace
 
 std::array<char, ValueRowEditor::kFieldWidth> field_text(RowKind kind, std::int16_t value) {
@@ -41,19 +87,7 @@ std::string_view ValueRowEditor::edit(std::int32_t row, std::span<const std::int
   return {line_.data(), edit(line_.data(), row, values.size(), [&](std::size_t k) { return values[k]; })};
 }
 
-const ValueRowEditor::Slot& ValueRowEditor::number(std::int32_t row) {
-  if (row >= 0 && row <= kMaxPoints) {
-    Slot& slot = g_row_numbers[static_cast<std::size_t>(row)];
-    return slot[0] != 0 ? slot : make_number(slot, row);
-  }
-  return make_number(g_other_number, row);
-}
-
-const ValueRowEditor::Slot& ValueRowEditor::make_number(Slot& slot, std::int32_t row) {
-  lake::edit_integer(slot.data(), row, static_cast<int>(kNumberWidth));
-  slot[kNumberWidth] = ' ';
-  return slot;
-}
+const ValueRowEditor::Slot& ValueRowEditor::number(std::int32_t row) { return number_text(row); }
 
 const ValueRowEditor::Slot& ValueRowEditor::make_text(Slot& slot, std::int16_t value) const {
   const auto t = field_text(kind_, value);
@@ -63,19 +97,22 @@ const ValueRowEditor::Slot& ValueRowEditor::make_text(Slot& slot, std::int16_t v
 
 namespace {
 
-constexpr int kGridpointNumberWidth = 5;  // I5
-constexpr int kDegreesWidth = 6;          // F6.2
-constexpr int kDegreesDecimals = 2;
-constexpr int kDepthWidth = 5;            // I5
+constexpr int kDepthWidth = 5;  // I5
+
+// I5 of a row number at `out`, which has 8 bytes of room.
+char* edit_number(char* out, std::int32_t number) {
+  std::memcpy(out, number_text(number).data(), 8);
+  return out + kRowNumberWidth;
+}
 
 // I5, 2F6.2: what the walk does field by field, its finiteness test first.
 char* edit_location(char* out, std::int32_t number, float latitude, float longitude, std::source_location here) {
   if (!std::isfinite(latitude) || !std::isfinite(longitude)) {
     lake::fatal(lake::ErrorKind::NonFinite, here);
   }
-  out = lake::edit_integer(out, number, kGridpointNumberWidth);
-  out = lake::edit_real_f(out, latitude, kDegreesWidth, kDegreesDecimals);
-  return lake::edit_real_f(out, longitude, kDegreesWidth, kDegreesDecimals);
+  out = edit_number(out, number);
+  out = edit_degrees(out, latitude);
+  return edit_degrees(out, longitude);
 }
 
 }  // namespace
@@ -92,7 +129,7 @@ std::size_t edit_both_row(char* out, std::int32_t number, float latitude, float 
 }
 
 std::size_t edit_bathymetry_row(char* out, std::int32_t number, std::int16_t depth) {
-  char* at = lake::edit_integer(out, number, kGridpointNumberWidth);
+  char* at = edit_number(out, number);
   return static_cast<std::size_t>(lake::edit_integer(at, depth, kDepthWidth) - out);
 }
 

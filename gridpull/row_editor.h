@@ -52,9 +52,8 @@ class ValueRowEditor {
   // One slot per 16-bit value: the index can never be out of range.
   using Texts = std::array<Slot, 65536>;
 
-  const Slot& number(std::int32_t row);
+  static const Slot& number(std::int32_t row);
   const Slot& text(std::int16_t value);
-  static const Slot& make_number(Slot& slot, std::int32_t row);
   const Slot& make_text(Slot& slot, std::int16_t value) const;
 
   RowKind kind_;
@@ -82,8 +81,8 @@ inline constexpr std::string_view kBothRowLayout = "I5, 2F6.2, I5";
 // Room for the longest of these rows and its line end.
 inline constexpr std::size_t kGridpointRowRoom = 5 + 2 * 6 + 5 + 2;
 
-// Each edits its row into `out` (kGridpointRowRoom bytes) and returns its
-// length. A latitude or longitude that is not finite is the fatal NonFinite
+// Each edits its row into `out` (kGridpointRowRoom bytes: fields are copied
+// 8 bytes at a time) and returns its length. A latitude or longitude that is not finite is the fatal NonFinite
 // error at `here`, as the walk makes it, before any character is edited.
 std::size_t edit_location_row(char* out, std::int32_t number, float latitude, float longitude,
                               std::source_location here = std::source_location::current());
