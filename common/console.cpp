@@ -7,9 +7,6 @@
 
 namespace lake::detail {
 
-// The interrupt hold of units.cpp.
-void hold_interrupt();
-void release_interrupt();
 
 namespace {
 
@@ -48,17 +45,10 @@ struct Keyboard {
 Screen g_out;
 Keyboard g_in;
 
-class Hold {
- public:
-  Hold() { hold_interrupt(); }
-  ~Hold() { release_interrupt(); }
-  Hold(const Hold&) = delete;
-  Hold& operator=(const Hold&) = delete;
-};
 
 // Sends what the line holds so far and makes the screen state the line's.
 bool write_out() {
-  Hold hold;
+  InterruptHold hold;
   const bool ok = platform::write_all(g_out.fd.load(), g_out.pending.data(), g_out.pending_size);
   g_out.pending_size = 0;
   g_out.shown_in_use.store(g_out.in_use);

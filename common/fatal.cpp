@@ -11,12 +11,6 @@
 #include "common/units.h"
 
 namespace lake {
-namespace detail {
-// The interrupt hold of units.cpp.
-bool interrupt_deferred();
-[[noreturn]] void end_on_interrupt();
-}  // namespace detail
-
 namespace {
 
 struct Frame {

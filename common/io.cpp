@@ -81,8 +81,10 @@ void message(int unit, std::initializer_list<std::string_view> texts, Here here)
   detail::text_end_line(u, here);
 }
 
-bool read(int unit, const Layout& layout, std::initializer_list<Item> items, OnBadField on_bad, Here here) {
-  const std::span<const Item> targets(items.begin(), items.size());
+namespace {
+
+bool read_line(int unit, const Layout& layout, std::span<const Item> targets, LineParser parser, OnBadField on_bad,
+               Here here) {
   if (unit == kConsole) {
     std::string_view line;
     switch (detail::console_read_line(line)) {
@@ -93,6 +95,10 @@ bool read(int unit, const Layout& layout, std::initializer_list<Item> items, OnB
       case detail::ConsoleRead::Failed:
         fatal_unit(ErrorKind::ReadFailed, kConsole, true, true, here);
     }
+    if (parser != nullptr && parser(line, targets)) {
+      detail::console_set_read_column(static_cast<std::int64_t>(line.size()));
+      return true;
+    }
     const ParseResult r = parse_line(line, layout, targets);
     detail::console_set_read_column(r.column);
     if (r.ok) return true;
@@ -101,11 +107,26 @@ bool read(int unit, const Layout& layout, std::initializer_list<Item> items, OnB
   }
   detail::Unit& u = detail::text_unit(unit, false, here);
   const std::string_view line = detail::text_read_line(u, here);
+  if (parser != nullptr && parser(line, targets)) {
+    u.column = static_cast<std::int64_t>(line.size());
+    return true;
+  }
   const ParseResult r = parse_line(line, layout, targets);
   u.column = r.column;
   if (r.ok) return true;
   if (on_bad == OnBadField::Branch) return false;
   fatal_unit(ErrorKind::BadField, unit, true, false, here);
+}
+
+}  // namespace
+
+bool read(int unit, const Layout& layout, std::initializer_list<Item> items, OnBadField on_bad, Here here) {
+  return read_line(unit, layout, std::span<const Item>(items.begin(), items.size()), nullptr, on_bad, here);
+}
+
+bool read(int unit, const Layout& layout, std::initializer_list<Item> items, LineParser parser, OnBadField on_bad,
+          Here here) {
+  return read_line(unit, layout, std::span<const Item>(items.begin(), items.size()), parser, on_bad, here);
 }
 
 std::string_view file_name_of(std::string_view fixed_text) {

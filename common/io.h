@@ -107,6 +107,14 @@ enum class OnBadField : std::uint8_t { Fatal, Branch };
 bool read(int unit, const Layout& layout, std::initializer_list<Item> items,
           OnBadField on_bad = OnBadField::Fatal, Here here = Here::current());
 
+// A parser for lines of one form the program wrote itself: true when it took
+// the line and filled the items exactly as the layout would.
+using LineParser = bool (*)(std::string_view line, std::span<const Item> items);
+// read(), but a line that `parser` takes is read by it; any other goes
+// through the layout, with the same faults.
+bool read(int unit, const Layout& layout, std::initializer_list<Item> items, LineParser parser,
+          OnBadField on_bad = OnBadField::Fatal, Here here = Here::current());
+
 // ---- file names ---------------------------------------------------------
 
 // Leading blanks skipped, ends at the first blank or NUL.

@@ -157,15 +157,6 @@ long read_some(int fd, void* data, std::size_t size) {
   }
 }
 
-InterruptHold::InterruptHold() {
-  sigset_t block;
-  sigemptyset(&block);
-  sigaddset(&block, SIGINT);
-  sigprocmask(SIG_BLOCK, &block, &saved_);
-}
-
-InterruptHold::~InterruptHold() { sigprocmask(SIG_SETMASK, &saved_, nullptr); }
-
 void set_extended_precision() {
   std::fesetround(FE_TONEAREST);
 #if defined(__x86_64__) || defined(__i386__)

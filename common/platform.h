@@ -53,18 +53,6 @@ bool write_all(int fd, const void* data, std::size_t size);
 long read_at(int fd, void* data, std::size_t size, std::int64_t offset);
 long read_some(int fd, void* data, std::size_t size);
 
-// Holds SIGINT off for its lifetime.
-class InterruptHold {
- public:
-  InterruptHold();
-  ~InterruptHold();
-  InterruptHold(const InterruptHold&) = delete;
-  InterruptHold& operator=(const InterruptHold&) = delete;
-
- private:
-  sigset_t saved_;
-};
-
 // Extended precision (64-bit significand), rounding to nearest.
 void set_extended_precision();
 

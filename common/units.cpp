@@ -8,12 +8,6 @@
 
 namespace lake::detail {
 
-// The interrupt key held off without a system call, shared with console.cpp
-// and the handler in fatal.cpp.
-void hold_interrupt();
-void release_interrupt();
-bool interrupt_deferred();
-[[noreturn]] void end_on_interrupt();
 
 namespace {
 
@@ -24,13 +18,6 @@ std::array<Unit, kMaxUnits> g_units;
 std::atomic<int> g_hold_depth{0};
 std::atomic<bool> g_interrupt_pending{false};
 
-class Hold {
- public:
-  Hold() { hold_interrupt(); }
-  ~Hold() { release_interrupt(); }
-  Hold(const Hold&) = delete;
-  Hold& operator=(const Hold&) = delete;
-};
 
 }  // namespace
 
@@ -104,14 +91,14 @@ void enter_unit(Unit& u, int number, UnitKind kind, std::string_view name, const
   u.read_offset = 0;
   u.read_pos = u.read_len = 0;
   u.data_end = false;
-  Hold hold;
+  InterruptHold hold;
   u.held.store(0);
   u.fd.store(file.fd);
   u.open.store(true);
 }
 
 bool write_out(Unit& u) {
-  Hold hold;
+  InterruptHold hold;
   const std::size_t n = u.held.load();
   const bool ok = n == 0 || platform::write_all(u.fd.load(), u.block.data(), n);
   u.held.store(0);
@@ -124,7 +111,7 @@ bool close_entry(Unit& u, Disposition disposition, Failure& failure) {
     if (ok) failure = {kind, report_of(u, with_record)};
     ok = false;
   };
-  Hold hold;
+  InterruptHold hold;
   if (!write_out(u)) fail(ErrorKind::WriteFailed, true);
   const int fd = u.fd.load();
   const bool read_only = disposition == Disposition::Delete && platform::is_read_only(fd);
@@ -167,7 +154,7 @@ void close_all_on_interrupt() {
 }
 
 void reset_units() {
-  Hold hold;
+  InterruptHold hold;
   for (Unit& u : g_units) {
     // Only a run that ended by an exception of its own leaves units open.
     if (u.open.load()) platform::close_file(u.fd.load());

@@ -98,4 +98,19 @@ void reset_units();
 // A fatal error with a unit context already taken (or none).
 [[noreturn]] void fatal_with(ErrorKind kind, const UnitReport* report, std::source_location loc);
 
+// The interrupt key held off without a system call: a key that arrives in a
+// hold is left pending and the outermost hold's end carries it out.
+void hold_interrupt();
+void release_interrupt();
+bool interrupt_deferred();  // called by the handler: true when a hold is in force
+[[noreturn]] void end_on_interrupt();
+
+class InterruptHold {
+ public:
+  InterruptHold() { hold_interrupt(); }
+  ~InterruptHold() { release_interrupt(); }
+  InterruptHold(const InterruptHold&) = delete;
+  InterruptHold& operator=(const InterruptHold&) = delete;
+};
+
 }  // namespace lake::detail

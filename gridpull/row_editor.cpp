@@ -6,7 +6,6 @@
 #include "common/edit.h"
 #include "common/format.h"
 #include "common/io.h"
-#include "common/text_file.h"
 
 namespace gridpull {
 namespace {
@@ -205,19 +204,10 @@ bool parse_scratch_line(std::string_view line, std::int32_t& number, float& lati
 }
 
 void read_scratch_line(int unit, std::int32_t& number, float& latitude, float& longitude, std::source_location here) {
-  lake::detail::Unit& u = lake::detail::text_unit(unit, false, here);
-  const std::string_view line = lake::detail::text_read_line(u, here);
-  if (parse_scratch_line(line, number, latitude, longitude)) {
-    u.column = static_cast<std::int64_t>(kScratchLineSize);
-    return;
-  }
-  // What lake::read does with the line.
-  const std::array<lake::Item, 3> items = {number, latitude, longitude};
-  const lake::ParseResult r = lake::parse_line(line, kScratchLine, items);
-  u.column = r.column;
-  if (!r.ok) {
-    lake::fatal_unit(lake::ErrorKind::BadField, unit, true, false, here);
-  }
+  const lake::LineParser quick = [](std::string_view line, std::span<const lake::Item> items) {
+    return parse_scratch_line(line, items[0].i32(), items[1].f32(), items[2].f32());
+  };
+  lake::read(unit, kScratchLine, {number, latitude, longitude}, quick, lake::OnBadField::Fatal, here);
 }
 
 void write_value_rows(RowKind kind, const RunState& s, std::int32_t columns, std::int32_t code_count) {
