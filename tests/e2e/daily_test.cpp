@@ -311,12 +311,12 @@ struct Outcome {
 Outcome run_gridpull(const LakeBase& b, const std::string& input) {
   testing_support::ScratchDir dir;
   testing_support::write_file(dir.file("LAKEBASE.SUP"), lakefile::build_lakebase(b));
-  testing_support::RunSpec spec;
-  spec.binary = GRIDPULL_BIN;
-  spec.input = input;
-  spec.dir = dir.path();
+  testing_support::Invocation invocation;
+  invocation.binary = GRIDPULL_BIN;
+  invocation.input = input;
+  invocation.dir = dir.path();
   Outcome o;
-  o.run = testing_support::run_binary(spec);
+  o.run = testing_support::run_binary(invocation);
   o.extract = testing_support::read_file(dir.file("DATAOUT.SUP"));
   o.err = o.run.err;
   for (std::size_t p; (p = o.err.find("\r\n")) != std::string::npos;) o.err.erase(p, 2);

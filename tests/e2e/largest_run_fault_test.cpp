@@ -17,7 +17,7 @@ namespace {
 
 using testing_support::read_file;
 using testing_support::RunResult;
-using testing_support::RunSpec;
+using testing_support::Invocation;
 using testing_support::ScratchDir;
 
 struct LargestRun {
@@ -38,12 +38,12 @@ struct LargestRun {
 void PrintTo(const LargestRun& c, std::ostream* os) { *os << c.name; }
 
 RunResult run(const LargestRun& c, const ScratchDir& dir) {
-  RunSpec spec;
-  spec.binary = c.binary;
-  spec.args = c.args;
-  spec.input = c.input;
-  spec.dir = dir.path();
-  return testing_support::run_binary(spec);
+  Invocation invocation;
+  invocation.binary = c.binary;
+  invocation.args = c.args;
+  invocation.input = c.input;
+  invocation.dir = dir.path();
+  return testing_support::run_binary(invocation);
 }
 
 class LargestRunFault : public ::testing::TestWithParam<LargestRun> {};

@@ -59,16 +59,16 @@ std::vector<std::string> ScratchDir::entries() const {
   return names;
 }
 
-RunResult run_binary(const RunSpec& spec) {
+RunResult run_binary(const Invocation& invocation) {
   char tmpl[] = "/tmp/lake_io_XXXXXX";
   if (::mkdtemp(tmpl) == nullptr) throw std::runtime_error("mkdtemp failed");
   const std::string io = tmpl;
   const std::string in_path = io + "/in", out_path = io + "/out", err_path = io + "/err";
-  write_file(in_path, spec.input);
+  write_file(in_path, invocation.input);
 
   std::vector<std::string> argv_s;
-  argv_s.push_back(spec.binary);
-  argv_s.insert(argv_s.end(), spec.args.begin(), spec.args.end());
+  argv_s.push_back(invocation.binary);
+  argv_s.insert(argv_s.end(), invocation.args.begin(), invocation.args.end());
   std::vector<char*> argv;
   for (auto& a : argv_s) argv.push_back(a.data());
   argv.push_back(nullptr);
@@ -82,8 +82,8 @@ RunResult run_binary(const RunSpec& spec) {
     ::dup2(in, 0);
     ::dup2(out, 1);
     ::dup2(err, 2);
-    if (!spec.dir.empty() && ::chdir(spec.dir.c_str()) != 0) ::_exit(127);
-    if (spec.in_child) spec.in_child();
+    if (!invocation.dir.empty() && ::chdir(invocation.dir.c_str()) != 0) ::_exit(127);
+    if (invocation.in_child) invocation.in_child();
     ::execv(argv[0], argv.data());
     ::_exit(127);
   }

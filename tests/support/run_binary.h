@@ -35,7 +35,7 @@ struct RunResult {
   std::string err;     // standard error bytes
 };
 
-struct RunSpec {
+struct Invocation {
   std::string binary;
   std::vector<std::string> args;  // after the program name
   std::string input;              // standard input bytes
@@ -45,6 +45,6 @@ struct RunSpec {
   std::function<void()> in_child;
 };
 
-RunResult run_binary(const RunSpec& spec);
+RunResult run_binary(const Invocation& invocation);
 
 }  // namespace testing_support
