@@ -24,6 +24,7 @@
 #include "depthnorm/depth_row.h"
 #include "gridpull/row_editor.h"
 #include "support/in_process.h"
+#include "support/random_reals.h"
 #include "support/run_binary.h"
 
 namespace {
@@ -208,30 +209,9 @@ const DepthRowCase kDepthRowCases[] = {
 INSTANTIATE_TEST_SUITE_P(Edges, DepthRows, ::testing::ValuesIn(kDepthRowCases),
                          [](const auto& p) { return std::string(p.param.name); });
 
-// A finite float, drawn in turn from every bit pattern, the range of lake
-// temperatures, and the neighbours of a half hundredth.
+// Lake temperatures from -200.00 to 1099.99 and the halves around them.
 float random_temperature(std::mt19937& rng) {
-  for (;;) {
-    float x = 0;
-    switch (rng() % 3) {
-      case 0: {
-        const std::uint32_t bits = rng();
-        std::memcpy(&x, &bits, sizeof x);
-        break;
-      }
-      case 1:
-        x = static_cast<float>(static_cast<std::int32_t>(rng() % 130000) - 20000) / 100.0f;
-        break;
-      default: {
-        const float half = (static_cast<float>(static_cast<std::int32_t>(rng() % 220000) - 20000) + 0.5f) / 100.0f;
-        const int steps = static_cast<int>(rng() % 5) - 2;
-        x = half;
-        for (int i = 0; i < std::abs(steps); ++i) x = std::nextafter(x, steps < 0 ? -kFloatMax : kFloatMax);
-        break;
-      }
-    }
-    if (std::isfinite(x)) return x;
-  }
+  return testing_support::random_finite_real(rng, {130000, 20000, 100.0f, 220000, 20000});
 }
 
 TEST(DepthRowsRandom, AreTheWalksCharacters) {

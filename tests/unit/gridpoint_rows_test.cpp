@@ -20,6 +20,7 @@
 #include "common/layout.h"
 #include "gridpull/row_editor.h"
 #include "support/in_process.h"
+#include "support/random_reals.h"
 #include "support/run_binary.h"
 
 namespace {
@@ -153,30 +154,9 @@ TEST(GridpointRowFields, EveryHundredthIsTheWalks) {
   }
 }
 
-// A finite float, drawn in turn from every bit pattern, the range of the
-// lakes' latitudes and longitudes, and the neighbours of a half hundredth.
+// Latitudes and longitudes from -100 to 100 and the halves around the F6.2 range.
 float random_degrees(std::mt19937& rng) {
-  for (;;) {
-    float x = 0;
-    switch (rng() % 3) {
-      case 0: {
-        const std::uint32_t bits = rng();
-        std::memcpy(&x, &bits, sizeof x);
-        break;
-      }
-      case 1:
-        x = static_cast<float>(static_cast<std::int32_t>(rng() % 200000) - 100000) / 1000.0f;
-        break;
-      default: {
-        const float half = (static_cast<float>(static_cast<std::int32_t>(rng() % 120000) - 11000) + 0.5f) / 100.0f;
-        const int steps = static_cast<int>(rng() % 5) - 2;
-        x = half;
-        for (int i = 0; i < std::abs(steps); ++i) x = std::nextafter(x, steps < 0 ? -kFloatMax : kFloatMax);
-        break;
-      }
-    }
-    if (std::isfinite(x)) return x;
-  }
+  return testing_support::random_finite_real(rng, {200000, 100000, 1000.0f, 120000, 11000});
 }
 
 TEST(GridpointRowsRandom, AreTheWalksCharacters) {
