@@ -15,11 +15,13 @@
 #include <vector>
 
 #include "common/fatal.h"
+#include "support/in_process.h"
 #include "support/run_binary.h"
 #include "tools/climatol_writer.h"
 
 namespace {
 
+using testing_support::without_line_ends;
 using testing_support::file_exists;
 using testing_support::read_file;
 using testing_support::RunResult;
@@ -61,18 +63,6 @@ std::string screen(bool prompted, int lines) {
   return s;
 }
 
-// The fatal-error report without its line breaks, for finding its parts.
-std::string flat(std::string err) {
-  std::string out;
-  for (std::size_t i = 0; i < err.size(); ++i) {
-    if (err[i] == '\r' && i + 1 < err.size() && err[i + 1] == '\n') {
-      ++i;
-    } else {
-      out += err[i];
-    }
-  }
-  return out;
-}
 
 std::string message(lake::ErrorKind kind) { return std::string(lake::message_of(kind)); }
 
@@ -514,7 +504,7 @@ TEST(DepthnormDayPass, DepthCountAbove500IsTheSubscriptErrorAfterTheHead) {
   const RunResult r = depthnorm(dir, {"SUP"});
   EXPECT_EQ(r.status, 4);
   EXPECT_EQ(r.out, "");
-  EXPECT_NE(flat(r.err).find(message(lake::ErrorKind::Subscript)), std::string::npos) << r.err;
+  EXPECT_NE(without_line_ends(r.err).find(message(lake::ErrorKind::Subscript)), std::string::npos) << r.err;
   EXPECT_NE(r.err.find("DEPTHNORM"), std::string::npos) << r.err;
   EXPECT_EQ(read_file(dir.file("ASC_PROF.SUP")), head(true, 500));
 }
@@ -528,7 +518,7 @@ TEST(DepthnormDayPass, DayRecordsBeyondTheFileEndWithEarlierMonthsKept) {
   const RunResult r = depthnorm(dir, {"SUP"});
   EXPECT_EQ(r.status, 4);
   EXPECT_EQ(r.out, "");
-  const std::string err = flat(r.err);
+  const std::string err = without_line_ends(r.err);
   EXPECT_NE(err.find(message(lake::ErrorKind::EndOfFile)), std::string::npos) << r.err;
   EXPECT_NE(err.find(", FILE=CLIMATOL.SUP, UNIT=1"), std::string::npos) << r.err;
   EXPECT_NE(err.find(", RECORD=101"), std::string::npos) << r.err;  // the last record found
@@ -560,7 +550,7 @@ TEST(DepthnormDayPass, FloatingPointFaultsOfTheDecoding) {
     write_profile(dir, p);
     const RunResult r = depthnorm(dir, c.args);
     EXPECT_EQ(r.status, 4) << c.name;
-    EXPECT_NE(flat(r.err).find(message(c.kind)), std::string::npos) << c.name << r.err;
+    EXPECT_NE(without_line_ends(r.err).find(message(c.kind)), std::string::npos) << c.name << r.err;
     const bool whole = c.args.size() == 1;
     EXPECT_EQ(read_file(dir.file("ASC_PROF.SUP")),
               head(whole, 1) + (c.months_written ? months_text(1, c.months_written, 2) : ""))
@@ -607,7 +597,7 @@ TEST(DepthnormFiles, MissingProfileFileIsFatalAndLeavesTheReport) {
     const RunResult r = depthnorm(dir, c.args, c.input);
     EXPECT_EQ(r.status, 4) << c.name;
     EXPECT_EQ(r.out, c.screen) << c.name;
-    const std::string err = flat(r.err);
+    const std::string err = without_line_ends(r.err);
     EXPECT_EQ(r.err.substr(0, 2), "\r\n") << c.name;
     EXPECT_NE(err.find(message(lake::ErrorKind::FileMissing)), std::string::npos) << c.name << r.err;
     EXPECT_NE(err.find(", FILE=" + c.file + ", UNIT=1"), std::string::npos) << c.name << r.err;
@@ -624,7 +614,7 @@ TEST(DepthnormFiles, EndOfInputAtTheLakePromptIsFatal) {
   const RunResult r = depthnorm(dir, {}, "");
   EXPECT_EQ(r.status, 4);
   EXPECT_EQ(r.out, kPrompt + "\r");
-  const std::string err = flat(r.err);
+  const std::string err = without_line_ends(r.err);
   EXPECT_NE(err.find(message(lake::ErrorKind::EndOfFile)), std::string::npos) << r.err;
   EXPECT_NE(err.find("FILE=STDIN, UNIT=*"), std::string::npos) << r.err;
   EXPECT_EQ(dir.entries(), std::vector<std::string>{"CLIMATOL.SUP"});
@@ -641,7 +631,7 @@ TEST(DepthnormFiles, LakeCodeWithSlashNamesNoFile) {
   const RunResult r = depthnorm(dir, {"S/P", "JUN"});
   EXPECT_EQ(r.status, 4);
   EXPECT_EQ(r.out, "");
-  const std::string err = flat(r.err);
+  const std::string err = without_line_ends(r.err);
   EXPECT_NE(err.find(message(lake::ErrorKind::FileMissing)), std::string::npos) << r.err;
   EXPECT_NE(err.find(", UNIT=1"), std::string::npos) << r.err;
   EXPECT_EQ(read_file(dir.file("ASC_PROF.S/P")), "old report\r\n");

@@ -18,12 +18,14 @@
 #include <vector>
 
 #include "common/fatal.h"
+#include "support/in_process.h"
 #include "support/run_binary.h"
 #include "tools/climatol_writer.h"
 #include "tools/lakebase_writer.h"
 
 namespace {
 
+using testing_support::without_line_ends;
 using testing_support::file_exists;
 using testing_support::read_file;
 using testing_support::RunResult;
@@ -42,19 +44,6 @@ RunResult depthnorm(const ScratchDir& dir, const std::vector<std::string>& args,
   return testing_support::run_binary({DEPTHNORM_BIN, args, input, dir.path(), false, std::move(in_child)});
 }
 
-// The fatal-error report without its line breaks (the wrapping only ever
-// breaks before a blank or inside a word, so the text comes back whole).
-std::string flat(const std::string& err) {
-  std::string out;
-  for (std::size_t i = 0; i < err.size(); ++i) {
-    if (err[i] == '\r' && i + 1 < err.size() && err[i + 1] == '\n') {
-      ++i;
-    } else {
-      out += err[i];
-    }
-  }
-  return out;
-}
 
 std::string message(lake::ErrorKind kind) { return std::string(lake::message_of(kind)); }
 
@@ -62,7 +51,7 @@ bool has(const std::string& s, const std::string& part) { return s.find(part) !=
 
 // The number after ", RECORD=" in the report, or -1.
 long record_of(const std::string& err) {
-  const std::string f = flat(err);
+  const std::string f = without_line_ends(err);
   const std::size_t at = f.find(", RECORD=");
   if (at == std::string::npos) return -1;
   return std::strtol(f.c_str() + at + 9, nullptr, 10);
@@ -169,7 +158,7 @@ TEST_P(FullDisk, EndsTheRunNamingTheLineAndKeepsWhatWasTaken) {
       c.depthnorm ? depthnorm(limited_dir, c.args, "", limited) : gridpull(limited_dir, c.input, limited);
 
   EXPECT_EQ(r.status, 4);
-  const std::string err = flat(r.err);
+  const std::string err = without_line_ends(r.err);
   EXPECT_TRUE(has(err, message(lake::ErrorKind::WriteFailed))) << r.err;
   const std::string unit = c.unit < 0 ? "*" : std::to_string(c.unit);
   EXPECT_TRUE(has(err, ", FILE=" + c.file + ", UNIT=" + unit + ", RECORD=")) << r.err;
@@ -242,7 +231,7 @@ TEST(FullDiskAtTheClosing, LeavesTheFirstErrorReported) {
     ::setrlimit(RLIMIT_FSIZE, &l);
   });
   EXPECT_EQ(r.status, 4);
-  const std::string err = flat(r.err);
+  const std::string err = without_line_ends(r.err);
   EXPECT_TRUE(has(err, message(lake::ErrorKind::EndOfFile) + ", FILE=CLIMATOL.SUP, UNIT=1, RECORD=11,")) << r.err;
   EXPECT_FALSE(has(err, message(lake::ErrorKind::WriteFailed))) << r.err;
   EXPECT_EQ(count_of(r.err, "\r\n in "), 1) << r.err;
@@ -291,7 +280,7 @@ TEST(ConsoleFailure, EndsTheRunWithStatusFourAndTouchesNoFile) {
     if (c.report.empty()) {
       EXPECT_EQ(r.err, "") << c.name;
     } else {
-      EXPECT_TRUE(has(flat(r.err), c.report)) << c.name << r.err;
+      EXPECT_TRUE(has(without_line_ends(r.err), c.report)) << c.name << r.err;
     }
     EXPECT_EQ(dir.entries(), (std::vector<std::string>{"CLIMATOL.SUP", "LAKEBASE.SUP"})) << c.name;
   }
@@ -517,7 +506,7 @@ TEST(EndOfInput, AtEveryGridpullReadIsFatalAndTouchesNoFile) {
     const RunResult r = gridpull(dir, input);
     EXPECT_EQ(r.status, 4) << input;
     EXPECT_EQ(r.out, model.screen() + "\r") << input;
-    EXPECT_TRUE(has(flat(r.err), message(lake::ErrorKind::EndOfFile) + ", FILE=STDIN, UNIT=*, RECORD=" +
+    EXPECT_TRUE(has(without_line_ends(r.err), message(lake::ErrorKind::EndOfFile) + ", FILE=STDIN, UNIT=*, RECORD=" +
                                      std::to_string(model.reads() + 1) + ","))
         << input << r.err;
     EXPECT_EQ(dir.entries(), (std::vector<std::string>{"DATAOUT.SUP", "LAKEBASE.SUP", "SCRATCH.TMP"}));
@@ -540,7 +529,7 @@ TEST(EndOfInput, AtDepthnormsPromptIsFatalAndTouchesNoFile) {
     EXPECT_EQ(r.status, 4) << c.input;
     // The explanation of a bad option would only come after the answer.
     EXPECT_EQ(r.out, prompt + "\r") << c.input;
-    EXPECT_TRUE(has(flat(r.err), message(lake::ErrorKind::EndOfFile) + ", FILE=STDIN, UNIT=*, RECORD=1,"))
+    EXPECT_TRUE(has(without_line_ends(r.err), message(lake::ErrorKind::EndOfFile) + ", FILE=STDIN, UNIT=*, RECORD=1,"))
         << r.err;
     EXPECT_EQ(dir.entries(), (std::vector<std::string>{"ASC_PROF.SUP", "CLIMATOL.SUP"}));
     EXPECT_EQ(read_file(dir.file("ASC_PROF.SUP")), "old report\r\n");
@@ -653,7 +642,7 @@ TEST_P(RandomAnswers, KeepAskingAndEndAsTheAnswersSay) {
       EXPECT_TRUE(r.out == model.screen() + "\r") << e.name;
       EXPECT_EQ(dir.entries().size(), 5u) << e.name;
       if (at_end) {
-        EXPECT_TRUE(has(flat(r.err), message(lake::ErrorKind::EndOfFile) + ", FILE=STDIN, UNIT=*, RECORD=" +
+        EXPECT_TRUE(has(without_line_ends(r.err), message(lake::ErrorKind::EndOfFile) + ", FILE=STDIN, UNIT=*, RECORD=" +
                                          std::to_string(model.reads() + 1) + ","))
             << e.name << r.err;
       } else {
@@ -805,7 +794,7 @@ TEST(CutDataFile, GridpullWithEveryDataKind) {
       continue;
     }
     EXPECT_EQ(r.status, 4) << size;
-    EXPECT_TRUE(has(flat(r.err), message(lake::ErrorKind::EndOfFile) + ", FILE=LAKEBASE.SUP, UNIT=11, RECORD=" +
+    EXPECT_TRUE(has(without_line_ends(r.err), message(lake::ErrorKind::EndOfFile) + ", FILE=LAKEBASE.SUP, UNIT=11, RECORD=" +
                                      std::to_string(found) + ","))
         << size << r.err;
     const long failed = found + 1;  // the record the run asked for
@@ -855,7 +844,7 @@ TEST(CutDataFile, GridpullNamesTheLastRecordFound) {
       continue;
     }
     EXPECT_EQ(r.status, 4) << c.input;
-    EXPECT_TRUE(has(flat(r.err), message(lake::ErrorKind::EndOfFile) + ", FILE=LAKEBASE.SUP, UNIT=11, RECORD=" +
+    EXPECT_TRUE(has(without_line_ends(r.err), message(lake::ErrorKind::EndOfFile) + ", FILE=LAKEBASE.SUP, UNIT=11, RECORD=" +
                                      std::to_string(c.named) + ","))
         << c.input << r.err;
   }
@@ -893,7 +882,7 @@ TEST(CutDataFile, DepthnormProfileFile) {
       continue;
     }
     EXPECT_EQ(r.status, 4) << size;
-    EXPECT_TRUE(has(flat(r.err), message(lake::ErrorKind::EndOfFile) + ", FILE=CLIMATOL.SUP, UNIT=1, RECORD=" +
+    EXPECT_TRUE(has(without_line_ends(r.err), message(lake::ErrorKind::EndOfFile) + ", FILE=CLIMATOL.SUP, UNIT=1, RECORD=" +
                                      std::to_string(found) + ","))
         << size << r.err;
     const std::string expected = size < 256    ? "old report\r\n"
@@ -955,8 +944,8 @@ TEST_P(GridpullReals, EndWithTheirFaultAndKeepTheLinesBefore) {
     return;
   }
   EXPECT_EQ(r.status, 4);
-  EXPECT_TRUE(has(flat(r.err), message(c.kind))) << r.err;
-  EXPECT_FALSE(has(flat(r.err), "FILE=")) << r.err;
+  EXPECT_TRUE(has(without_line_ends(r.err), message(c.kind))) << r.err;
+  EXPECT_FALSE(has(without_line_ends(r.err), "FILE=")) << r.err;
   EXPECT_FALSE(has(r.out, "Finished!"));
   const std::size_t kept = c.kept(full);
   EXPECT_TRUE(extract == full.substr(0, kept)) << extract.size() << " bytes, not " << kept;
@@ -1036,7 +1025,7 @@ TEST_P(DepthnormReals, EndWithTheirFaultAndKeepTheLinesBefore) {
     return;
   }
   EXPECT_EQ(r.status, 4);
-  EXPECT_TRUE(has(flat(r.err), message(c.kind))) << r.err;
+  EXPECT_TRUE(has(without_line_ends(r.err), message(c.kind))) << r.err;
   // January, then February's first heading when the value reached the table.
   const std::size_t february =
       full.find("\r\n\r\n" + std::string(20, ' ') + "Normal Lake Temperature Profiles for FEB");

@@ -10,11 +10,13 @@
 #include <vector>
 
 #include "common/fatal.h"
+#include "support/in_process.h"
 #include "support/run_binary.h"
 #include "tools/lakebase_writer.h"
 
 namespace {
 
+using testing_support::without_line_ends;
 using testing_support::file_exists;
 using testing_support::read_file;
 using testing_support::RunResult;
@@ -71,19 +73,11 @@ RunResult gridpull(const ScratchDir& dir, const std::string& input) {
   return testing_support::run_binary({GRIDPULL_BIN, {}, input, dir.path(), false, {}});
 }
 
-// The report without its line ends (a wrap at a blank keeps the blank).
-std::string flat(const std::string& report) {
-  std::string s;
-  for (char c : report) {
-    if (c != '\r' && c != '\n') s += c;
-  }
-  return s;
-}
 bool reports(const RunResult& r, lake::ErrorKind kind) {
-  return flat(r.err).find(std::string(lake::message_of(kind))) != std::string::npos;
+  return without_line_ends(r.err).find(std::string(lake::message_of(kind))) != std::string::npos;
 }
 long reported_record(const RunResult& r) {
-  const std::string s = flat(r.err);
+  const std::string s = without_line_ends(r.err);
   const std::size_t at = s.find("RECORD=");
   return at == std::string::npos ? -1 : std::strtol(s.c_str() + at + 7, nullptr, 10);
 }
@@ -349,8 +343,8 @@ TEST(GridpointTables, MissingRecordThreeOrFiveIsTheEndOfFile) {
     EXPECT_EQ(r.status, 4);
     EXPECT_EQ(r.out, c.screen);
     EXPECT_TRUE(reports(r, lake::ErrorKind::EndOfFile)) << r.err;
-    EXPECT_NE(flat(r.err).find("FILE=LAKEBASE.SUP"), std::string::npos) << r.err;
-    EXPECT_NE(flat(r.err).find("UNIT=11"), std::string::npos) << r.err;
+    EXPECT_NE(without_line_ends(r.err).find("FILE=LAKEBASE.SUP"), std::string::npos) << r.err;
+    EXPECT_NE(without_line_ends(r.err).find("UNIT=11"), std::string::npos) << r.err;
     EXPECT_EQ(reported_record(r), c.last_record_found) << r.err;
     EXPECT_EQ(read_file(dir.file("DATAOUT.SUP")), kTitleLine);
     if (c.scratch == "-") {
@@ -414,7 +408,7 @@ TEST(GridpointLimits, MorePointsThanTheBufferHoldsIsTheSubscriptFault) {
     EXPECT_EQ(r.status, 4);
     EXPECT_EQ(r.out, c.screen);
     EXPECT_TRUE(reports(r, lake::ErrorKind::Subscript)) << r.err;
-    EXPECT_EQ(flat(r.err).find("FILE="), std::string::npos) << r.err;
+    EXPECT_EQ(without_line_ends(r.err).find("FILE="), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("GRIDPULL"), std::string::npos) << r.err;
     EXPECT_EQ(read_file(dir.file("DATAOUT.SUP")), kTitleLine);
     EXPECT_FALSE(file_exists(dir.file("SCRATCH.TMP")));
@@ -472,8 +466,8 @@ TEST(GridpointLimits, AnUnprintableLongitudeFailsTheReadBack) {
   EXPECT_EQ(r.status, 4);
   EXPECT_EQ(r.out, kDialogue + kLocationProgress);
   EXPECT_TRUE(reports(r, lake::ErrorKind::BadField)) << r.err;
-  EXPECT_NE(flat(r.err).find("FILE=SCRATCH.TMP"), std::string::npos) << r.err;
-  EXPECT_NE(flat(r.err).find("UNIT=25"), std::string::npos) << r.err;
+  EXPECT_NE(without_line_ends(r.err).find("FILE=SCRATCH.TMP"), std::string::npos) << r.err;
+  EXPECT_NE(without_line_ends(r.err).find("UNIT=25"), std::string::npos) << r.err;
   EXPECT_EQ(reported_record(r), 1) << r.err;
   EXPECT_EQ(read_file(dir.file("SCRATCH.TMP")), "    1 46.50******\r\n");
   EXPECT_EQ(read_file(dir.file("DATAOUT.SUP")), kTitleLine +
