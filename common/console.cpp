@@ -1,6 +1,7 @@
 #include "common/console.h"
 
 #include <atomic>
+#include <cerrno>
 #include <cstring>
 
 #include "common/format.h"
@@ -28,6 +29,7 @@ struct Screen {
   std::array<char, kOutBytes> pending{};
   std::size_t pending_size = 0;
   bool failed = false;  // a part of the current line could not be written
+  platform::Cause cause = platform::Cause::None;
   std::int64_t lines = 0;
   std::int64_t column = 0;
 };
@@ -38,6 +40,7 @@ struct Keyboard {
   std::size_t pos = 0, size = 0;
   std::array<char, kMaxLine> line{};  // the part of a line any layout can look at
   std::size_t line_size = 0;
+  platform::Cause cause = platform::Cause::None;
   std::int64_t lines = 0;
   std::int64_t column = 0;
 };
@@ -47,15 +50,18 @@ Keyboard g_in;
 
 
 // Sends what the line holds so far and makes the screen state the line's.
+// The write is not held: an interrupt key while the screen does not take
+// the line ends the run at once, and what was not taken is dropped.
 bool write_out() {
-  InterruptHold hold;
-  const bool ok = platform::write_all(g_out.fd.load(), g_out.pending.data(), g_out.pending_size);
+  const platform::Cause cause = platform::write_all(g_out.fd.load(), g_out.pending.data(), g_out.pending_size);
   g_out.pending_size = 0;
+  if (cause != platform::Cause::None) g_out.cause = cause;
+  InterruptHold hold;  // the handler sees the four states together
   g_out.shown_in_use.store(g_out.in_use);
   g_out.shown_mark.store(g_out.mark);
   g_out.shown_after_read.store(g_out.after_read);
   g_out.shown_closed.store(g_out.closed);
-  return ok;
+  return cause == platform::Cause::None;
 }
 
 void put_raw(std::string_view bytes) {
@@ -144,7 +150,10 @@ enum : int { kEnd = -1, kFail = -2 };
 int next_input_byte() {
   if (g_in.pos == g_in.size) {
     const long n = platform::read_some(g_in.fd, g_in.buffer.data(), kInBytes);
-    if (n < 0) return kFail;
+    if (n < 0) {
+      g_in.cause = platform::cause_of(errno);
+      return kFail;
+    }
     if (n == 0) return kEnd;
     g_in.size = static_cast<std::size_t>(n);
     g_in.pos = 0;
@@ -203,6 +212,7 @@ void console_reset(int in_fd, int out_fd) {
   g_out.in_use = g_out.mark = g_out.after_read = g_out.closed = false;
   g_out.pending_size = 0;
   g_out.failed = false;
+  g_out.cause = platform::Cause::None;
   g_out.lines = g_out.column = 0;
   g_out.shown_in_use.store(false);
   g_out.shown_mark.store(false);
@@ -212,6 +222,7 @@ void console_reset(int in_fd, int out_fd) {
   g_in.fd = in_fd;
   g_in.pos = g_in.size = 0;
   g_in.line_size = 0;
+  g_in.cause = platform::Cause::None;
   g_in.lines = g_in.column = 0;
 }
 
@@ -281,9 +292,9 @@ void console_close_on_interrupt() {
   if (g_out.shown_closed.load() || !g_out.shown_in_use.load()) return;
   const int fd = g_out.fd.load();
   if (g_out.shown_after_read.load()) {
-    platform::write_all(fd, "\r", 1);
+    platform::write_if_ready(fd, "\r", 1);
   } else if (!g_out.shown_mark.load()) {
-    platform::write_all(fd, "\r\n", 2);
+    platform::write_if_ready(fd, "\r\n", 2);
   }
 }
 
@@ -294,6 +305,7 @@ UnitReport console_report(bool reading, bool with_record) {
   r.with_record = with_record;
   r.record = reading ? g_in.lines : g_out.lines;
   r.column = reading ? g_in.column : g_out.column;
+  r.cause = reading ? g_in.cause : g_out.cause;
   return r;
 }
 

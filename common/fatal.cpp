@@ -35,7 +35,7 @@ extern "C" void on_interrupt(int) {
 std::string_view message_of(ErrorKind kind) {
   switch (kind) {
     case ErrorKind::FileMissing: return "File not found";
-    case ErrorKind::FileAccess: return "File access denied";
+    case ErrorKind::FileAccess: return "File cannot be opened";
     case ErrorKind::TooManyFiles: return "Too many open files";
     case ErrorKind::RecordLengthLow: return "Record length zero or negative";
     case ErrorKind::RecordLengthHigh: return "Record length above 32767";
@@ -46,7 +46,7 @@ std::string_view message_of(ErrorKind kind) {
     case ErrorKind::CannotClose: return "File cannot be closed";
     case ErrorKind::EndOfFile: return "End of file encountered";
     case ErrorKind::ReadFailed: return "Read error";
-    case ErrorKind::WriteFailed: return "Write error (disk full?)";
+    case ErrorKind::WriteFailed: return "Write error";
     case ErrorKind::BadField: return "Invalid character in numeric field";
     case ErrorKind::RecordNumber: return "Record number zero or negative";
     case ErrorKind::NoMemory: return "Not enough memory";
@@ -61,6 +61,53 @@ std::string_view message_of(ErrorKind kind) {
   }
   return {};
 }
+
+namespace {
+
+// What the system reported, as the report says it; nothing when unknown.
+std::string_view cause_text(platform::Cause cause) {
+  switch (cause) {
+    case platform::Cause::None: return {};
+    case platform::Cause::Folder: return "it is a folder, not a file";
+    case platform::Cause::NotAFile: return "it is a device or a pipe, not a file";
+    case platform::Cause::Denied: return "permission denied";
+    case platform::Cause::ReadOnlyFile: return "the file is read-only";
+    case platform::Cause::ReadOnlyFs: return "read-only file system";
+    case platform::Cause::NoSpace: return "no space left on device";
+    case platform::Cause::Quota: return "disk quota exceeded";
+    case platform::Cause::TooLarge: return "file too large";
+    case platform::Cause::BrokenPipe: return "the screen was closed (broken pipe)";
+    case platform::Cause::InputOutput: return "input/output error";
+    case platform::Cause::Other: return {};
+  }
+  return {};
+}
+
+// The kind's message, and what the system reported when it said why.
+struct Message {
+  std::array<char, 128> chars{};
+  std::size_t size = 0;
+
+  void add(std::string_view t) {
+    const std::size_t n = t.size() < chars.size() - size ? t.size() : chars.size() - size;
+    t.copy(chars.data() + size, n);
+    size += n;
+  }
+  std::string_view view() const { return {chars.data(), size}; }
+};
+
+Message message_with(ErrorKind kind, platform::Cause cause) {
+  Message m;
+  m.add(message_of(kind));
+  const std::string_view why = cause_text(cause);
+  if (!why.empty() && m.size > 0) {
+    m.add(": ");
+    m.add(why);
+  }
+  return m;
+}
+
+}  // namespace
 
 namespace detail {
 
@@ -79,7 +126,8 @@ void fatal_with(ErrorKind kind, const UnitReport* report, std::source_location l
 
   Failure ignored;
   close_all_units(ignored);  // the console's end-of-run advance comes before the report
-  write_report(g_err_fd.load(), kind, message_of(kind), report != nullptr ? &unit : nullptr,
+  const Message message = message_with(kind, unit.cause);
+  write_report(g_err_fd.load(), kind, message.view(), report != nullptr ? &unit : nullptr,
                std::span<const RoutineEntry>(chain.data(), static_cast<std::size_t>(depth)));
   throw RunEnd{4};
 }
@@ -128,7 +176,10 @@ int run_program(const char* program, void (*body)(void*), void* context, const R
   platform::take_signals(options.interrupt_handler ? on_interrupt : nullptr);
 
   struct GiveBack {
-    ~GiveBack() { platform::give_back_signals(); }
+    ~GiveBack() {
+      platform::release_folder();
+      platform::give_back_signals();
+    }
   } give_back;
 
   int status = 0;

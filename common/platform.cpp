@@ -2,12 +2,15 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cfenv>
 #include <cstring>
+#include <ctime>
 
 namespace lake::platform {
 
@@ -15,6 +18,23 @@ void Path::assign(std::string_view name) {
   size = name.size() < kMaxName ? name.size() : kMaxName;
   std::memcpy(chars.data(), name.data(), size);
   chars[size] = '\0';
+}
+
+Cause cause_of(int error) {
+  switch (error) {
+    case EISDIR: return Cause::Folder;
+    case ENXIO:
+    case ENODEV: return Cause::NotAFile;
+    case EACCES:
+    case EPERM: return Cause::Denied;
+    case EROFS: return Cause::ReadOnlyFs;
+    case ENOSPC: return Cause::NoSpace;
+    case EDQUOT: return Cause::Quota;
+    case EFBIG: return Cause::TooLarge;
+    case EPIPE: return Cause::BrokenPipe;
+    case EIO: return Cause::InputOutput;
+    default: return Cause::Other;
+  }
 }
 
 namespace {
@@ -48,20 +68,22 @@ bool find_without_case(std::string_view name, Path& found) {
   return any;
 }
 
-OpenStatus open_path(const Path& path, int& fd) {
+OpenStatus open_path(const Path& path, int& fd, Cause& cause) {
   // O_NONBLOCK: a FIFO of the name must not hang the open; it is refused below.
   constexpr int kFlags = O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
   fd = ::open(path.c_str(), O_RDWR | kFlags);
-  if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM || errno == ETXTBSY)) {
+  if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM || errno == ETXTBSY || errno == EISDIR)) {
     fd = ::open(path.c_str(), O_RDONLY | kFlags);
   }
   if (fd < 0) {
     if (errno == ENOENT || errno == ENOTDIR) return OpenStatus::Missing;
     if (errno == EMFILE || errno == ENFILE) return OpenStatus::TooMany;
+    cause = cause_of(errno);
     return OpenStatus::Access;
   }
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    cause = S_ISDIR(st.st_mode) ? Cause::Folder : Cause::NotAFile;
     ::close(fd);
     fd = -1;
     return OpenStatus::Access;
@@ -75,9 +97,10 @@ OpenStatus open_existing(std::string_view name, OpenFile& file) {
   file.fd = -1;
   if (has_slash(name) || name.size() > kMaxName) return OpenStatus::Missing;
   file.path.assign(name);
-  OpenStatus status = open_path(file.path, file.fd);
+  file.cause = Cause::None;
+  OpenStatus status = open_path(file.path, file.fd, file.cause);
   if (status == OpenStatus::Missing && !name.empty() && find_without_case(name, file.path)) {
-    status = open_path(file.path, file.fd);
+    status = open_path(file.path, file.fd, file.cause);
   }
   return status;
 }
@@ -86,10 +109,26 @@ CreateStatus create_new(std::string_view name, OpenFile& file) {
   file.fd = -1;
   if (has_slash(name) || name.size() > kMaxName) return CreateStatus::Failed;
   file.path.assign(name);
+  file.cause = Cause::None;
   file.fd = ::open(file.path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
-  if (file.fd >= 0) return CreateStatus::Ok;
-  if (errno == EEXIST) return CreateStatus::Exists;
-  if (errno == EMFILE || errno == ENFILE) return CreateStatus::TooMany;
+  if (file.fd >= 0) {
+    // The umask decides the other bits; the owner can always write and read
+    // it again, or the next run could neither delete nor replace it.
+    struct stat st {};
+    constexpr mode_t kOwner = S_IRUSR | S_IWUSR;
+    if (::fstat(file.fd, &st) == 0 && (st.st_mode & kOwner) != kOwner) {
+      ::fchmod(file.fd, (st.st_mode & 07777) | kOwner);
+    }
+    return CreateStatus::Ok;
+  }
+  const int error = errno;
+  if (error == EEXIST) {
+    struct stat st {};
+    if (::lstat(file.path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) file.cause = Cause::Folder;
+    return CreateStatus::Exists;
+  }
+  if (error == EMFILE || error == ENFILE) return CreateStatus::TooMany;
+  file.cause = cause_of(error);
   return CreateStatus::Failed;
 }
 
@@ -99,7 +138,7 @@ bool is_read_only(int fd) {
   return (st.st_mode & S_IWUSR) == 0;
 }
 
-bool remove_file(const Path& path) { return ::unlink(path.c_str()) == 0; }
+Cause remove_file(const Path& path) { return ::unlink(path.c_str()) == 0 ? Cause::None : cause_of(errno); }
 
 bool close_file(int fd) {
   // Linux releases the descriptor even when close reports EINTR: no retry.
@@ -118,22 +157,27 @@ bool cut_file(int fd, std::int64_t size) {
 
 std::int64_t write_position(int fd) { return ::lseek(fd, 0, SEEK_CUR); }
 
-bool write_all(int fd, const void* data, std::size_t size) {
+Cause write_all(int fd, const void* data, std::size_t size) {
   const char* p = static_cast<const char*>(data);
+  // A file that took a part is asked for the rest: the next write says why
+  // it cannot (a full disk, a file too large).
   while (size > 0) {
     const ssize_t n = ::write(fd, p, size);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    // A regular file takes fewer bytes only when it is full; terminals and
-    // pipes may take a part at a time.
-    if (static_cast<std::size_t>(n) < size) {
-      struct stat st {};
-      if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) return false;
-    }
+    if (n < 0) return cause_of(errno);
+    if (n == 0) return Cause::Other;
     p += n;
     size -= static_cast<std::size_t>(n);
   }
-  return true;
+  return Cause::None;
+}
+
+void write_if_ready(int fd, const void* data, std::size_t size) {
+  pollfd p{fd, POLLOUT, 0};
+  if (::poll(&p, 1, 0) == 1 && (p.revents & POLLOUT) != 0) {
+    // Up to PIPE_BUF bytes go into a pipe at once or not at all.
+    [[maybe_unused]] const ssize_t n = ::write(fd, data, size);
+  }
 }
 
 long read_at(int fd, void* data, std::size_t size, std::int64_t offset) {
@@ -168,9 +212,63 @@ void set_extended_precision() {
 }
 
 namespace {
-struct sigaction g_saved_int, g_saved_pipe, g_saved_xfsz;
-bool g_took_int = false;
+
+int g_folder = -1;  // the current folder, locked
+
+bool try_lock(int fd) {
+  for (;;) {
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
+    if (errno != EINTR) return false;
+  }
+}
+
+}  // namespace
+
+void lock_folder(void (*waiting)()) {
+  if (g_folder >= 0) return;
+  const int fd = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  if (!try_lock(fd)) {
+    if (errno != EWOULDBLOCK) {
+      ::close(fd);  // a file system without locks: as before
+      return;
+    }
+    // Most turns last a moment; a longer wait is explained once.
+    constexpr int kQuietPolls = 20;
+    const timespec pause{0, 50 * 1000 * 1000};
+    bool locked = false;
+    for (int i = 0; i < kQuietPolls && !locked; ++i) {
+      ::nanosleep(&pause, nullptr);
+      locked = try_lock(fd);
+    }
+    if (!locked) {
+      if (waiting != nullptr) waiting();
+      while (::flock(fd, LOCK_EX) != 0) {
+        if (errno != EINTR) {
+          ::close(fd);
+          return;
+        }
+      }
+    }
+  }
+  g_folder = fd;
+}
+
+void release_folder() {
+  if (g_folder < 0) return;
+  ::close(g_folder);  // the lock goes with the descriptor
+  g_folder = -1;
+}
+
+namespace {
+
+// The interrupt key, and the other ways a Linux run is asked to stop.
+constexpr std::array<int, 4> kStopSignals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+std::array<struct sigaction, kStopSignals.size()> g_saved_stop;
+struct sigaction g_saved_pipe, g_saved_xfsz;
+bool g_took_stop = false;
 bool g_took = false;
+
 }  // namespace
 
 void take_signals(void (*interrupt)(int)) {
@@ -182,21 +280,25 @@ void take_signals(void (*interrupt)(int)) {
   sigaction(SIGXFSZ, &ignore, &g_saved_xfsz);
   g_took = true;
   if (interrupt != nullptr) {
-    struct sigaction on_int {};
-    on_int.sa_handler = interrupt;
-    sigemptyset(&on_int.sa_mask);
-    sigaction(SIGINT, &on_int, &g_saved_int);
-    g_took_int = true;
+    struct sigaction on_stop {};
+    on_stop.sa_handler = interrupt;
+    // One end at a time: a second request waits while the first closes the files.
+    sigemptyset(&on_stop.sa_mask);
+    for (const int sig : kStopSignals) sigaddset(&on_stop.sa_mask, sig);
+    for (std::size_t i = 0; i < kStopSignals.size(); ++i) sigaction(kStopSignals[i], &on_stop, &g_saved_stop[i]);
+    g_took_stop = true;
   }
 }
 
 void give_back_signals() {
-  if (g_took_int) sigaction(SIGINT, &g_saved_int, nullptr);
+  if (g_took_stop) {
+    for (std::size_t i = 0; i < kStopSignals.size(); ++i) sigaction(kStopSignals[i], &g_saved_stop[i], nullptr);
+  }
   if (g_took) {
     sigaction(SIGPIPE, &g_saved_pipe, nullptr);
     sigaction(SIGXFSZ, &g_saved_xfsz, nullptr);
   }
-  g_took_int = g_took = false;
+  g_took_stop = g_took = false;
 }
 
 }  // namespace lake::platform

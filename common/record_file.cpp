@@ -1,4 +1,5 @@
 // Record files: fixed-length records by record number, read field by field.
+#include <cerrno>
 #include <cstring>
 
 #include "common/io.h"
@@ -33,7 +34,7 @@ void open_record_file(int unit, std::string_view given, std::int32_t record_leng
     case platform::OpenStatus::Missing:
       fail(ErrorKind::FileMissing, detail::report_of_name(name, unit), here);
     case platform::OpenStatus::Access:
-      fail(ErrorKind::FileAccess, detail::report_of_name(name, unit), here);
+      fail(ErrorKind::FileAccess, detail::report_of_name(name, unit, file.cause), here);
     case platform::OpenStatus::TooMany:
       fatal(ErrorKind::TooManyFiles, here);
   }
@@ -83,7 +84,10 @@ void read_record(int unit, std::int32_t record, std::span<const Field> fields, H
   }
   if (wanted > 0) {
     const std::int64_t at = std::int64_t{record - 1} * u->record_length;
-    if (platform::read_at(u->fd.load(), u->block.data(), wanted, at) != static_cast<long>(wanted)) {
+    const long got = platform::read_at(u->fd.load(), u->block.data(), wanted, at);
+    if (got != static_cast<long>(wanted)) {
+      // A file cut while it was read ends early; anything else the system says.
+      u->cause = got < 0 ? platform::cause_of(errno) : platform::Cause::None;
       fail(ErrorKind::ReadFailed, detail::report_of(*u, true), here);
     }
   }

@@ -1,5 +1,6 @@
 #include "common/text_file.h"
 
+#include <cerrno>
 #include <cstring>
 #include <stdexcept>
 
@@ -21,8 +22,9 @@ std::array<char, kMaxLine> g_line;  // the line read last; the rest of a longer 
   detail::fatal_with(kind, &report, here);
 }
 
-[[noreturn]] void fail_name(ErrorKind kind, std::string_view name, int unit, Here here) {
-  const detail::UnitReport report = detail::report_of_name(name, unit);
+[[noreturn]] void fail_name(ErrorKind kind, std::string_view name, int unit, Here here,
+                           platform::Cause cause = platform::Cause::None) {
+  const detail::UnitReport report = detail::report_of_name(name, unit, cause);
   detail::fatal_with(kind, &report, here);
 }
 
@@ -68,7 +70,10 @@ void start_reading(Unit& u, Here here) {
 int next_byte(Unit& u, Here here) {
   if (u.read_pos == u.read_len) {
     const long n = platform::read_at(u.fd.load(), u.block.data(), u.block.size(), u.read_offset);
-    if (n < 0) fail(ErrorKind::ReadFailed, u, true, here);
+    if (n < 0) {
+      u.cause = platform::cause_of(errno);
+      fail(ErrorKind::ReadFailed, u, true, here);
+    }
     if (n == 0) return -1;
     u.read_len = static_cast<std::size_t>(n);
     u.read_pos = 0;
@@ -211,11 +216,11 @@ void create_new(int unit, std::string_view given, Here here) {
     case platform::CreateStatus::Ok:
       break;
     case platform::CreateStatus::Exists:
-      fail_name(ErrorKind::FileExists, name, unit, here);
+      fail_name(ErrorKind::FileExists, name, unit, here, file.cause);
     case platform::CreateStatus::TooMany:
       fatal(ErrorKind::TooManyFiles, here);
     case platform::CreateStatus::Failed:
-      fail_name(ErrorKind::CannotCreate, name, unit, here);
+      fail_name(ErrorKind::CannotCreate, name, unit, here, file.cause);
   }
   detail::enter_unit(*u, unit, detail::UnitKind::Text, name, file);
   u->mode = detail::TextMode::Write;

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 
 #include "common/console.h"
@@ -53,13 +54,15 @@ UnitReport report_of(const Unit& u, bool with_record) {
   r.with_record = with_record;
   r.record = u.record;
   r.column = u.column;
+  r.cause = u.cause;
   return r;
 }
 
-UnitReport report_of_name(std::string_view name, int number) {
+UnitReport report_of_name(std::string_view name, int number, platform::Cause cause) {
   UnitReport r;
   r.number = number;
   r.set_name(name);
+  r.cause = cause;
   return r;
 }
 
@@ -87,6 +90,7 @@ void enter_unit(Unit& u, int number, UnitKind kind, std::string_view name, const
   u.record_count = 0;
   u.record = 0;
   u.column = 0;
+  u.cause = platform::Cause::None;
   u.mode = TextMode::Opened;
   u.read_offset = 0;
   u.read_pos = u.read_len = 0;
@@ -100,9 +104,11 @@ void enter_unit(Unit& u, int number, UnitKind kind, std::string_view name, const
 bool write_out(Unit& u) {
   InterruptHold hold;
   const std::size_t n = u.held.load();
-  const bool ok = n == 0 || platform::write_all(u.fd.load(), u.block.data(), n);
+  const platform::Cause cause = n == 0 ? platform::Cause::None : platform::write_all(u.fd.load(), u.block.data(), n);
   u.held.store(0);
-  return ok;
+  if (cause == platform::Cause::None) return true;
+  u.cause = cause;
+  return false;
 }
 
 bool close_entry(Unit& u, Disposition disposition, Failure& failure) {
@@ -115,10 +121,14 @@ bool close_entry(Unit& u, Disposition disposition, Failure& failure) {
   if (!write_out(u)) fail(ErrorKind::WriteFailed, true);
   const int fd = u.fd.load();
   const bool read_only = disposition == Disposition::Delete && platform::is_read_only(fd);
-  if (!platform::close_file(fd)) fail(ErrorKind::CannotClose, false);
+  if (!platform::close_file(fd)) {
+    u.cause = platform::cause_of(errno);
+    fail(ErrorKind::CannotClose, false);
+  }
   // A file is deleted only after a clean close; a read-only one stays as it is.
-  if (ok && disposition == Disposition::Delete && (read_only || !platform::remove_file(u.path))) {
-    fail(ErrorKind::CannotDelete, false);
+  if (ok && disposition == Disposition::Delete) {
+    u.cause = read_only ? platform::Cause::ReadOnlyFile : platform::remove_file(u.path);
+    if (u.cause != platform::Cause::None) fail(ErrorKind::CannotDelete, false);
   }
   u.fd.store(-1);
   u.open.store(false);

@@ -44,6 +44,8 @@ struct Unit {
   std::int64_t record = 0;  // current record (record file) or line (text file)
   std::int64_t column = 0;
 
+  platform::Cause cause = platform::Cause::None;  // of the last failure
+
   TextMode mode = TextMode::Opened;
   std::int64_t read_offset = 0;  // file offset just after the bytes in the block
   std::size_t read_pos = 0, read_len = 0;
@@ -63,13 +65,14 @@ struct UnitReport {
   bool with_record = false;
   std::int64_t record = 0;
   std::int64_t column = 0;
+  platform::Cause cause = platform::Cause::None;  // what the system reported
 
   void set_name(std::string_view n);
   std::string_view name_view() const { return {name.data(), name_size}; }
 };
 
 UnitReport report_of(const Unit& u, bool with_record);
-UnitReport report_of_name(std::string_view name, int number);
+UnitReport report_of_name(std::string_view name, int number, platform::Cause cause = platform::Cause::None);
 
 Unit* find_unit(int number);
 Unit* free_unit();
@@ -77,7 +80,7 @@ Unit* free_unit();
 void enter_unit(Unit& u, int number, UnitKind kind, std::string_view name, const platform::OpenFile& file);
 
 // Writes out what the unit holds; false when the file system took fewer bytes
-// (what it did not take is dropped).
+// (what it did not take is dropped; the unit's cause says why).
 bool write_out(Unit& u);
 
 struct Failure {

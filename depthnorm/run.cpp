@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "common/folder_turn.h"
 #include "common/io.h"
 #include "depthnorm/run_state.h"
 
@@ -85,6 +86,7 @@ void run_steps(RunState& s) {
     s.last_month = s.first_month;
   }
 
+  lake::wait_for_folder_turn();
   lake::open_record_file_two_step(kProfileUnit, std::string_view(s.profile_name.data(), s.profile_name.size()));
   lake::replace_output_file(kReportUnit, std::string_view(s.report_name.data(), s.report_name.size()));
 

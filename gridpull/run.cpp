@@ -2,6 +2,7 @@
 // base, the replacement of the extract file, the title line and the closing.
 #include <memory>
 
+#include "common/folder_turn.h"
 #include "common/io.h"
 #include "gridpull/run_state.h"
 
@@ -44,6 +45,7 @@ void run_steps(RunState& s) {
   dialogue(s);
 
   s.data_base_name = name_with_code("LAKEBASE.", s.lake_code);
+  lake::wait_for_folder_turn();
   lake::open_record_file_two_step(kDataBaseUnit, text(s.data_base_name));
 
   s.extract_name = name_with_code("DATAOUT.", s.lake_code);

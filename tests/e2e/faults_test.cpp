@@ -262,7 +262,7 @@ TEST(ConsoleFailure, EndsTheRunWithStatusFourAndTouchesNoFile) {
       {"GridpullOutputClosed", false, [] { ::close(1); },
        message(lake::ErrorKind::WriteFailed) + ", FILE=STDOUT, UNIT=*, RECORD=1,"},
       {"GridpullOutputPipeWithoutReader", false, closed_pipe,
-       message(lake::ErrorKind::WriteFailed) + ", FILE=STDOUT, UNIT=*, RECORD=1,"},
+       "Write error: the screen was closed (broken pipe), FILE=STDOUT, UNIT=*, RECORD=1,"},
       {"GridpullErrorClosedToo", false, [] { ::close(1); ::close(2); }, ""},
       {"DepthnormInputClosed", true, [] { ::close(0); },
        message(lake::ErrorKind::ReadFailed) + ", FILE=STDIN, UNIT=*, RECORD=1,"},

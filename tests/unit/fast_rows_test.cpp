@@ -287,7 +287,7 @@ TEST(LineWriter, NeedsAnOpenTextFile) {
   ScratchDir dir;
   const auto o = testing_support::run_in_process(dir, [] { lake::LineWriter out(12); });
   EXPECT_EQ(o.status, 4);
-  EXPECT_NE(o.err.find("Write error (disk full?), FILE=SCRATCH, UNIT=12"), std::string::npos) << o.err;
+  EXPECT_NE(o.err.find("Write error, FILE=SCRATCH, UNIT=12"), std::string::npos) << o.err;
 }
 
 // A full disk: the same report (line and column where the block was full)
@@ -320,7 +320,7 @@ TEST_P(LineWriterFullDisk, FailsAsMessageLinesDo) {
   EXPECT_EQ(fast.status, 4);
   EXPECT_EQ(fast.status, plain.status);
   EXPECT_EQ(fast.err, plain.err);
-  EXPECT_NE(fast.err.find("Write error (disk full?), FILE=OUT.TXT, UNIT=12, RECORD="), std::string::npos) << fast.err;
+  EXPECT_NE(fast.err.find("Write error: file too large, FILE=OUT.TXT, UNIT=12, RECORD="), std::string::npos) << fast.err;
   EXPECT_EQ(read_file(fast_dir.file("OUT.TXT")), read_file(plain_dir.file("OUT.TXT")));
 }
 

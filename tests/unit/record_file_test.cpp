@@ -238,7 +238,7 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{"BlankInsideTheCode", "CLIMATOL.S", "CLIMATOL.S P", ""},
         NameCase{"SlashIsNeverFollowed", nullptr, "sub/LAKEBASE.SUP",
                  "File not found, FILE=sub/LAKEBASE.SUP, UNIT=11"},
-        NameCase{"DirectoryIsNoFile", nullptr, "sub", "File access denied, FILE=sub, UNIT=11"},
+        NameCase{"DirectoryIsNoFile", nullptr, "sub", "File cannot be opened: it is a folder, not a file, FILE=sub, UNIT=11"},
         NameCase{"NameOf52Characters", nullptr, std::string(52, 'N'),
                  "File name longer than 51 characters, FILE=\r\n" + std::string(52, 'N') + ", UNIT=11"}),
     [](const auto& test_info) { return std::string(test_info.param.name); });

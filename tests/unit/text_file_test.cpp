@@ -144,20 +144,20 @@ INSTANTIATE_TEST_SUITE_P(
                     "DATAOUT.SUP",
                     "DATAOUT.SUP ",
                     {{"DATAOUT.SUP", "keep me\r\n"}},
-                    "File cannot be deleted, FILE=DATAOUT.SUP, UNIT=12"},
+                    "File cannot be deleted: the file is read-only, FILE=DATAOUT.SUP, UNIT=12"},
         ReplaceCase{"ReadOnlyInOtherCase",
                     {{"Dataout.Sup", "keep me\r\n"}},
                     "Dataout.Sup",
                     "DATAOUT.SUP ",
                     {{"Dataout.Sup", "keep me\r\n"}},
-                    "File cannot be deleted, FILE=DATAOUT.SUP, UNIT=12"},
+                    "File cannot be deleted: the file is read-only, FILE=DATAOUT.SUP, UNIT=12"},
         ReplaceCase{"TwoCharacterCode", {}, "", "ASC_PROF.XY ", {{"ASC_PROF.XY", "new\r\n"}}, ""},
         ReplaceCase{"NameThatCannotBeOpenedExists",
                     {{"DATAOUT.SUP", "<dir>"}},
                     "",
                     "DATAOUT.SUP ",
                     {{"DATAOUT.SUP", "<dir>"}},
-                    "File already exists, FILE=DATAOUT.SUP, UNIT=12"},
+                    "File already exists: it is a folder, not a file, FILE=DATAOUT.SUP, UNIT=12"},
         ReplaceCase{"SlashIsNeverCreated",
                     {{"sub", "<dir>"}},
                     "",
@@ -385,7 +385,7 @@ TEST_F(FullDisk, WhileLinesAreWritten) {
   });
   EXPECT_EQ(o.status, 4);
   EXPECT_EQ(o.err,
-            "\r\nWrite error (disk full?), FILE=ASC_PROF.SUP, UNIT=2, RECORD=2979, COLUMN=20" + in_test(line));
+            "\r\nWrite error: file too large, FILE=ASC_PROF.SUP, UNIT=2, RECORD=2979, COLUMN=\r\n20" + in_test(line));
   std::string expected;
   while (expected.size() < 1000) expected += text + "\r\n";
   EXPECT_EQ(read_file(dir.file("ASC_PROF.SUP")), expected.substr(0, 1000));
@@ -401,7 +401,8 @@ TEST_F(FullDisk, AtTheNormalEnd) {
     line = __LINE__; lake::normal_end();
   });
   EXPECT_EQ(o.status, 4);
-  EXPECT_EQ(o.err, "\r\nWrite error (disk full?), FILE=DATAOUT.SUP, UNIT=12, RECORD=10, COLUMN=30" + in_test(line));
+  EXPECT_EQ(o.err, "\r\nWrite error: file too large, FILE=DATAOUT.SUP, UNIT=12, RECORD=10, COLUMN=\r\n30" +
+                       in_test(line));
   EXPECT_EQ(read_file(dir.file("DATAOUT.SUP")).size(), 200u);
 }
 

@@ -1,0 +1,20 @@
+#include "common/folder_turn.h"
+
+#include "common/io.h"
+#include "common/platform.h"
+
+namespace lake {
+namespace {
+
+std::source_location g_here;
+
+void tell_waiting() { message(kConsole, {"Another run is using this folder; waiting for it to end."}, g_here); }
+
+}  // namespace
+
+void wait_for_folder_turn(std::source_location here) {
+  g_here = here;
+  platform::lock_folder(tell_waiting);
+}
+
+}  // namespace lake
