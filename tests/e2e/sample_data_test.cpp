@@ -342,4 +342,56 @@ TEST(SampleData, WithoutAFolderShowsItsUsage) {
   EXPECT_TRUE(dir.entries().empty());
 }
 
+// An argument that begins with "-" is an option, not a folder name: help
+// prints the usage to standard output, any other option is refused with the
+// usage on standard error; the first option decides, and no folder is made.
+struct OptionCase {
+  const char* name;
+  std::vector<std::string> args;
+  int status;
+  bool usage_on_stdout;  // else on standard error, after the refusal
+  const char* refused;   // the option named in the refusal
+};
+
+void PrintTo(const OptionCase& c, std::ostream* os) { *os << c.name; }
+
+const OptionCase kOptions[] = {
+    {"LongHelp", {"--help"}, 0, true, ""},
+    {"ShortHelp", {"-h"}, 0, true, ""},
+    {"UnknownShort", {"-x"}, 2, false, "-x"},
+    {"UnknownLong", {"--bogus"}, 2, false, "--bogus"},
+    {"DashAlone", {"-"}, 2, false, "-"},
+    {"DoubleDashAlone", {"--"}, 2, false, "--"},
+    {"HelpAfterAFolder", {"sample", "--help"}, 0, true, ""},
+    {"UnknownAfterAFolder", {"sample", "-x"}, 2, false, "-x"},
+    {"UnknownBeforeHelp", {"-x", "--help"}, 2, false, "-x"},
+    {"HelpBeforeUnknown", {"-h", "--bogus"}, 0, true, ""},
+};
+
+class SampleDataOption : public testing::TestWithParam<OptionCase> {};
+
+TEST_P(SampleDataOption, IsNoFolderName) {
+  const OptionCase& c = GetParam();
+  ScratchDir dir;
+  const RunResult r = run(SAMPLEDATA_BIN, c.args, "", dir.path());
+  EXPECT_EQ(r.status, c.status) << r.err;
+  const std::string usage = "usage: lake_sample_data DIR\n";
+  if (c.usage_on_stdout) {
+    EXPECT_EQ(r.out.substr(0, usage.size()), usage) << r.out;
+    EXPECT_NE(r.out.find("-h, --help"), std::string::npos) << r.out;
+    EXPECT_EQ(r.err, "");
+  } else {
+    EXPECT_EQ(r.out, "");
+    const std::string refusal = std::string("lake_sample_data: unknown option ") + c.refused + "\n";
+    EXPECT_EQ(r.err.substr(0, refusal.size() + usage.size()), refusal + usage) << r.err;
+  }
+  EXPECT_EQ(dir.entries(), std::vector<std::string>()) << "nothing is created";
+  for (const std::string& name : dir.entries()) std::filesystem::remove_all(dir.file(name));  // ScratchDir removes files only
+}
+
+INSTANTIATE_TEST_SUITE_P(Options, SampleDataOption, testing::ValuesIn(kOptions),
+                         [](const testing::TestParamInfo<OptionCase>& param_info) {
+                           return std::string(param_info.param.name);
+                         });
+
 }  // namespace

@@ -49,6 +49,14 @@ struct AdvanceCase {
 
 void PrintTo(const AdvanceCase& c, std::ostream* os) { *os << c.name; }
 
+// "\r" and n line feeds, made in place: g++ 12's -Wrestrict misfires on
+// "\r" + std::string(n, '\n') in an optimised build.
+std::string cr_and_line_feeds(std::size_t n) {
+  std::string s(n + 1, '\n');
+  s[0] = '\r';
+  return s;
+}
+
 class Advance : public ::testing::TestWithParam<AdvanceCase> {};
 
 TEST_P(Advance, FreshAfterReadAndAfterDollar) {
@@ -78,8 +86,7 @@ INSTANTIATE_TEST_SUITE_P(Console, Advance,
                                            AdvanceCase{"Plus", '+', "\r", "\r"},
                                            AdvanceCase{"Two", '2', "\r\n\n\n", "\r\n\n"},
                                            AdvanceCase{"Three", '3', "\r\n\n\n\n", "\r\n\n\n"},
-                                           AdvanceCase{"Nine", '9', "\r" + std::string(10, '\n'),
-                                                       "\r" + std::string(9, '\n')},
+                                           AdvanceCase{"Nine", '9', cr_and_line_feeds(10), cr_and_line_feeds(9)},
                                            AdvanceCase{"Ampersand", '&', "", "\r"},
                                            AdvanceCase{"OtherCharacter", 'x', "\r\n", "\r"}),
                          [](const auto& test_info) { return std::string(test_info.param.name); });

@@ -209,8 +209,15 @@ std::vector<std::string> field_texts(std::size_t w, std::size_t d) {
         std::string ds(digits, '0');
         std::uint64_t rest = v;
         for (std::size_t k = digits; k-- > 0; rest /= 10) ds[k] = static_cast<char>('0' + rest % 10);
-        if (d > 0) ds.insert(ds.size() - d, ".");
-        std::string t = std::string(w - ds.size() - (minus ? 1 : 0), ' ') + (minus ? "-" : "") + ds;
+        // Built by appends: g++ 12's -Wrestrict misfires on std::string's
+        // insert and operator+ here in an optimised build.
+        std::string t(w - digits - (d > 0 ? 1 : 0) - (minus ? 1 : 0), ' ');
+        if (minus) t += '-';
+        t.append(ds, 0, digits - d);
+        if (d > 0) {
+          t += '.';
+          t.append(ds, digits - d, d);
+        }
         texts.push_back(t);
       }
     }

@@ -27,13 +27,30 @@ bool write_file(const std::filesystem::path& path, const std::string& bytes) {
   return true;
 }
 
+constexpr const char* kUsage =
+    "usage: lake_sample_data DIR\n"
+    "Writes synthetic sample data (LAKEBASE.SUP ... .ONT, CLIMATOL.SUP ... .ONT) into DIR,\n"
+    "created if missing. A folder whose name begins with \"-\" is given as ./-NAME.\n"
+    "  -h, --help  show this text\n";
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  // An argument beginning with "-" is an option, never a folder name; the
+  // first option decides, as with getopt: help, or any other (also "-" and
+  // "--") refused. Nothing is created then.
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "-h") == 0 || std::strcmp(argv[i], "--help") == 0) {
+      std::fputs(kUsage, stdout);
+      return 0;
+    }
+    if (argv[i][0] == '-') {
+      std::fprintf(stderr, "lake_sample_data: unknown option %s\n%s", argv[i], kUsage);
+      return 2;
+    }
+  }
   if (argc != 2 || argv[1][0] == '\0') {
-    std::fprintf(stderr,
-                 "usage: lake_sample_data DIR\n"
-                 "Writes synthetic sample data (LAKEBASE.SUP ... .ONT, CLIMATOL.SUP ... .ONT) into DIR.\n");
+    std::fputs(kUsage, stderr);
     return 2;
   }
   const std::filesystem::path dir = argv[1];
