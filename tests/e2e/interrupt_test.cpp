@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "support/run_binary.h"
+#include "support/spawn.h"
 #include "tools/climatol_writer.h"
 #include "tools/lakebase_writer.h"
 
@@ -29,49 +30,11 @@ namespace {
 using testing_support::read_file;
 using testing_support::RunResult;
 using testing_support::ScratchDir;
+using testing_support::kPolls;
+using testing_support::pause_a_little;
+using testing_support::spawn;
+using testing_support::wait_bounded;
 using testing_support::write_file;
-
-// Polls are bounded: a condition that never comes fails the test, it does not hang it.
-constexpr int kPolls = 60000;
-void pause_a_little() { std::this_thread::sleep_for(std::chrono::milliseconds(1)); }
-
-// Starts `binary` in `dir` with the given standard streams; the interrupt
-// key is left to the program.
-pid_t spawn(const char* binary, const std::vector<std::string>& args, const std::string& dir, int in, int out,
-            int err) {
-  std::vector<std::string> words = {binary};
-  words.insert(words.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (std::string& w : words) argv.push_back(w.data());
-  argv.push_back(nullptr);
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    ::dup2(in, 0);
-    ::dup2(out, 1);
-    ::dup2(err, 2);
-    sigset_t none;
-    sigemptyset(&none);
-    ::sigprocmask(SIG_SETMASK, &none, nullptr);
-    ::signal(SIGINT, SIG_DFL);
-    if (::chdir(dir.c_str()) != 0) ::_exit(127);
-    ::execv(binary, argv.data());
-    ::_exit(127);
-  }
-  return pid;
-}
-
-// The exit status, or -1 when the child had to be killed or was killed by a signal.
-int wait_bounded(pid_t pid) {
-  int status = 0;
-  for (int i = 0; i < kPolls; ++i) {
-    const pid_t done = ::waitpid(pid, &status, WNOHANG);
-    if (done == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    pause_a_little();
-  }
-  ::kill(pid, SIGKILL);
-  ::waitpid(pid, &status, 0);
-  return -1;
-}
 
 bool is_prefix(const std::string& part, const std::string& whole) {
   return part.size() <= whole.size() && whole.compare(0, part.size(), part) == 0;
@@ -109,10 +72,19 @@ lakefile::LakeBase year_base() {
   return b;
 }
 
+struct StopCase {
+  const char* name;
+  int signal;
+};
+
+class GridpullStopped : public ::testing::TestWithParam<StopCase> {};
+
 // Locations and temperatures over the year. The screen pipe holds one page
 // and is read only once it is full, so the run is held at a progress line
-// of the daily pass when the key comes.
-TEST(Interrupt, GridpullInTheDailyPass) {
+// of the daily pass when the key comes. The other ways a Linux run is asked
+// to stop end it as the key does: the lines made before are in the file,
+// also those not yet written out in a whole block.
+TEST_P(GridpullStopped, InTheDailyPass) {
   const std::string answers = "1\n1,3\n1\n12\n";
   const std::string base = lakefile::build_lakebase(year_base());
   ScratchDir whole_dir;
@@ -150,7 +122,7 @@ TEST(Interrupt, GridpullInTheDailyPass) {
     pause_a_little();
   }
   const bool full_pipe = held > capacity - 56;
-  ::kill(pid, SIGINT);
+  ::kill(pid, GetParam().signal);
   std::string out;
   char chunk[4096];
   for (int i = 0; i < kPolls; ++i) {
@@ -183,6 +155,48 @@ TEST(Interrupt, GridpullInTheDailyPass) {
   EXPECT_LE(extract.size(), group_at[at_most]) << progress << " progress lines";
   // The gridpoint tables had deleted the scratch file.
   EXPECT_EQ(dir.entries(), (std::vector<std::string>{"DATAOUT.SUP", "LAKEBASE.SUP"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, GridpullStopped,
+                         ::testing::Values(StopCase{"Interrupt", SIGINT}, StopCase{"Terminate", SIGTERM},
+                                           StopCase{"HangUp", SIGHUP}, StopCase{"Quit", SIGQUIT}),
+                         [](const ::testing::TestParamInfo<StopCase>& i) { return std::string(i.param.name); });
+
+// A flood of wrong answers fills a screen pipe that nobody reads: the key
+// still ends the run at once, and the screen's end-of-run advance, which it
+// cannot take, is dropped.
+TEST(Interrupt, EndsTheRunWhileTheScreenTakesNothing) {
+  ScratchDir dir, io;
+  write_file(dir.file("LAKEBASE.SUP"), lakefile::build_lakebase(year_base()));
+  std::string answers;
+  for (int i = 0; i < 20000; ++i) answers += "9\n";
+  write_file(io.file("in"), answers);
+  const int in = ::open(io.file("in").c_str(), O_RDONLY | O_CLOEXEC);
+  const int err = ::open(io.file("err").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  int screen[2];
+  ASSERT_EQ(::pipe2(screen, O_CLOEXEC), 0);
+  ASSERT_GE(::fcntl(screen[1], F_SETPIPE_SZ, 4096), 0);
+  const int capacity = ::fcntl(screen[0], F_GETPIPE_SZ);
+  const pid_t pid = spawn(GRIDPULL_BIN, {}, dir.path(), in, screen[1], err);
+  ASSERT_GT(pid, 0);
+  ::close(screen[1]);
+  ::close(in);
+  ::close(err);
+
+  // Full: not even the next wrong-answer message goes in.
+  int held = 0;
+  for (int i = 0; i < kPolls && held <= capacity - 200; ++i) {
+    ::ioctl(screen[0], FIONREAD, &held);
+    pause_a_little();
+  }
+  ASSERT_GT(held, capacity - 200) << "the screen pipe never filled";
+  ::kill(pid, SIGINT);
+  const int status = wait_bounded(pid);
+  ::close(screen[0]);
+
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(read_file(io.file("err")), "");
+  EXPECT_EQ(dir.entries(), (std::vector<std::string>{"LAKEBASE.SUP"}));
 }
 
 // ---- DEPTHNORM -------------------------------------------------------------------
