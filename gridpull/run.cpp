@@ -3,12 +3,13 @@
 #include <memory>
 
 #include "common/io.h"
+#include "gridpull/layouts.h"
 #include "gridpull/run_state.h"
 
 namespace gridpull {
 namespace {
 
-const lake::Layout kTitleLine("'Data for ', A30");
+const lake::Layout kTitleLine(layouts::kTitleLine);
 
 // " Finished!" and 40 blanks.
 constexpr char kFinished[] = " Finished!                                        ";
