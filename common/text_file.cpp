@@ -84,11 +84,18 @@ std::array<char, detail::kMaxRoom> g_room;  // a line's room when the block has 
 namespace detail {
 
 Unit& text_unit(int number, bool for_write, Here here) {
+  // Rows come by the thousand to one unit: the entry found last is tried first.
+  static Unit* last = nullptr;
+  if (last != nullptr && last->open.load(std::memory_order_relaxed) && last->number == number &&
+      last->kind == UnitKind::Text) {
+    return *last;
+  }
   Unit* u = find_unit(number);
   if (u == nullptr || u->kind != UnitKind::Text) {
     const UnitReport report = u != nullptr ? report_of(*u, false) : report_of_name({}, number);
     fatal_with(for_write ? ErrorKind::WriteFailed : ErrorKind::ReadFailed, &report, here);
   }
+  last = u;
   return *u;
 }
 
