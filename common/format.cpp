@@ -124,29 +124,35 @@ class LineBuilder {
 
 [[noreturn]] void mismatch(const char* what) { throw std::logic_error(what); }
 
-void edit(LineBuilder& line, const LayoutItem& field, const Value& v, const std::source_location& here) {
-  const int w = field.width;
-  switch (field.kind) {
-    case ItemKind::FieldA: {
-      if (v.kind() != ValueKind::Text) {
-        mismatch("a number under an A field");
-      }
-      const std::string_view t = v.text();
-      const std::size_t width = w != 0 ? field.width : t.size();
-      edit_text(line.place(width), t, static_cast<int>(width));
-      return;
+}  // namespace
+
+std::size_t field_width(const LayoutItem& field, const Value& v) {
+  if (field.kind == ItemKind::FieldA) {
+    if (v.kind() != ValueKind::Text) {
+      mismatch("a number under an A field");
     }
+    return field.width != 0 ? field.width : v.text().size();
+  }
+  return field.width;
+}
+
+void edit_field(char* out, const LayoutItem& field, const Value& v, const std::source_location& here) {
+  const int w = static_cast<int>(field_width(field, v));
+  switch (field.kind) {
+    case ItemKind::FieldA:
+      edit_text(out, v.text(), w);
+      return;
     case ItemKind::FieldI:
       switch (v.kind()) {
         case ValueKind::Int16:
         case ValueKind::Int32:
-          edit_integer(line.place(field.width), v.integer(), w);
+          edit_integer(out, v.integer(), w);
           return;
         case ValueKind::Real32:
           if (!std::isfinite(v.real())) {
             fatal(ErrorKind::NonFinite, here);
           }
-          edit_real_i(line.place(field.width), v.real(), w);
+          edit_real_i(out, v.real(), w);
           return;
         case ValueKind::Text:
           break;
@@ -158,11 +164,11 @@ void edit(LineBuilder& line, const LayoutItem& field, const Value& v, const std:
           if (!std::isfinite(v.real())) {
             fatal(ErrorKind::NonFinite, here);
           }
-          edit_real_f(line.place(field.width), v.real(), w, field.digits);
+          edit_real_f(out, v.real(), w, field.digits);
           return;
         case ValueKind::Int16:
         case ValueKind::Int32:
-          edit_integer_f(line.place(field.width), v.integer(), w, field.digits);
+          edit_integer_f(out, v.integer(), w, field.digits);
           return;
         case ValueKind::Text:
           break;
@@ -172,6 +178,8 @@ void edit(LineBuilder& line, const LayoutItem& field, const Value& v, const std:
       mismatch("not a field");
   }
 }
+
+namespace {
 
 // ---- reading ---------------------------------------------------------------
 
@@ -410,7 +418,8 @@ void walk_write(const Layout& layout, std::span<const Value> values, LineSink& s
     if (next == values.size()) {
       break;
     }
-    edit(line, *field, values[next++], here);
+    const Value& v = values[next++];
+    edit_field(line.place(field_width(*field, v)), *field, v, here);
   }
   line.deliver();
 }

@@ -19,6 +19,12 @@ inline constexpr std::size_t kMaxLine = 4096;
 void walk_write(const Layout& layout, std::span<const Value> values, LineSink& sink,
                 std::source_location here = std::source_location::current());
 
+// One field of the walk: its width for v (A without a width: the text's
+// length), and v edited into it at `out` as the walk edits it. A real that is
+// not finite under I or F is the fatal NonFinite error at `here`.
+std::size_t field_width(const LayoutItem& field, const Value& v);
+void edit_field(char* out, const LayoutItem& field, const Value& v, const std::source_location& here);
+
 struct ParseResult {
   bool ok;     // false: a field held a character it does not take
   int column;  // columns of the line taken so far (where the bad field was met)

@@ -62,14 +62,6 @@ void write_text(std::span<char> text, const Layout& layout, std::initializer_lis
   walk_write(layout, std::span<const Value>(values.begin(), values.size()), sink, here);
 }
 
-void write_line(int unit, std::string_view chars, Here here) {
-  if (unit == kConsole) {
-    detail::console_line(chars, false, here);
-    return;
-  }
-  detail::text_line(detail::text_unit(unit, true, here), chars, here);
-}
-
 void message(int unit, std::initializer_list<std::string_view> texts, Here here) {
   if (unit == kConsole) {
     detail::console_message(std::span<const std::string_view>(texts.begin(), texts.size()), here);
@@ -83,8 +75,7 @@ void message(int unit, std::initializer_list<std::string_view> texts, Here here)
 
 namespace {
 
-bool read_line(int unit, const Layout& layout, std::span<const Item> targets, LineParser parser, OnBadField on_bad,
-               Here here) {
+bool read_line(int unit, const Layout& layout, std::span<const Item> targets, OnBadField on_bad, Here here) {
   if (unit == kConsole) {
     std::string_view line;
     switch (detail::console_read_line(line)) {
@@ -95,10 +86,6 @@ bool read_line(int unit, const Layout& layout, std::span<const Item> targets, Li
       case detail::ConsoleRead::Failed:
         fatal_unit(ErrorKind::ReadFailed, kConsole, true, true, here);
     }
-    if (parser != nullptr && parser(line, targets)) {
-      detail::console_set_read_column(static_cast<std::int64_t>(line.size()));
-      return true;
-    }
     const ParseResult r = parse_line(line, layout, targets);
     detail::console_set_read_column(r.column);
     if (r.ok) return true;
@@ -107,10 +94,6 @@ bool read_line(int unit, const Layout& layout, std::span<const Item> targets, Li
   }
   detail::Unit& u = detail::text_unit(unit, false, here);
   const std::string_view line = detail::text_read_line(u, here);
-  if (parser != nullptr && parser(line, targets)) {
-    u.column = static_cast<std::int64_t>(line.size());
-    return true;
-  }
   const ParseResult r = parse_line(line, layout, targets);
   u.column = r.column;
   if (r.ok) return true;
@@ -121,12 +104,7 @@ bool read_line(int unit, const Layout& layout, std::span<const Item> targets, Li
 }  // namespace
 
 bool read(int unit, const Layout& layout, std::initializer_list<Item> items, OnBadField on_bad, Here here) {
-  return read_line(unit, layout, std::span<const Item>(items.begin(), items.size()), nullptr, on_bad, here);
-}
-
-bool read(int unit, const Layout& layout, std::initializer_list<Item> items, LineParser parser, OnBadField on_bad,
-          Here here) {
-  return read_line(unit, layout, std::span<const Item>(items.begin(), items.size()), parser, on_bad, here);
+  return read_line(unit, layout, std::span<const Item>(items.begin(), items.size()), on_bad, here);
 }
 
 std::string_view file_name_of(std::string_view fixed_text) {

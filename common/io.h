@@ -68,36 +68,6 @@ inline void write(int unit, const Layout& layout, std::initializer_list<Value> v
 void write_text(std::span<char> text, const Layout& layout, std::initializer_list<Value> values,
                 Here here = Here::current());
 
-// A line already edited: what a layout write that makes the same characters
-// (and no $) puts there. For fast paths that edit their rows themselves.
-void write_line(int unit, std::string_view chars, Here here = Here::current());
-
-namespace detail {
-struct Unit;
-}
-
-// The lines of an output file edited straight into its block, for the rows
-// that make up nearly all of a file: the same bytes, line numbers and
-// failures as write_line. The unit stays open while the writer is used.
-class LineWriter {
- public:
-  static constexpr std::size_t kMaxSize = 512;
-
-  explicit LineWriter(int unit, Here here = Here::current());
-  // Room for the next line, `size` bytes at most kMaxSize; valid until end_line.
-  char* begin_line(std::size_t size);
-  // The line is the room's first `length` characters (at most size - 2:
-  // the line end takes the last two bytes).
-  void end_line(std::size_t length);
-
- private:
-  detail::Unit& unit_;
-  Here here_;
-  std::size_t room_ = 0;
-  bool in_block_ = false;
-  std::array<char, kMaxSize> spill_{};  // a line across the block's end is put in parts
-};
-
 // A line written without a layout (console or output file).
 void message(int unit, std::initializer_list<std::string_view> texts, Here here = Here::current());
 
@@ -105,14 +75,6 @@ enum class OnBadField : std::uint8_t { Fatal, Branch };
 // Reads one line into the items. Returns false only when on_bad == Branch and
 // a field held a character it does not take. End of input is always fatal.
 bool read(int unit, const Layout& layout, std::initializer_list<Item> items,
-          OnBadField on_bad = OnBadField::Fatal, Here here = Here::current());
-
-// A parser for lines of one form the program wrote itself: true when it took
-// the line and filled the items exactly as the layout would.
-using LineParser = bool (*)(std::string_view line, std::span<const Item> items);
-// read(), but a line that `parser` takes is read by it; any other goes
-// through the layout, with the same faults.
-bool read(int unit, const Layout& layout, std::initializer_list<Item> items, LineParser parser,
           OnBadField on_bad = OnBadField::Fatal, Here here = Here::current());
 
 // ---- file names ---------------------------------------------------------

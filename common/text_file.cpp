@@ -82,34 +82,25 @@ int next_byte(Unit& u, Here here) {
   return u.block[u.read_pos++];
 }
 
-// A line built in the block itself: room for `size` bytes at the block's
-// end, or nullptr when it has less left.
-unsigned char* room_in_block(Unit& u, std::size_t size) {
-  const std::size_t held = u.held.load(std::memory_order_relaxed);
-  return size <= detail::kBlockBytes - held ? u.block.data() + held : nullptr;
-}
-
-// The room's first `size` characters, then CR LF, become the line, seen only whole.
-void end_line_in_block(Unit& u, std::size_t size) {
-  const std::size_t held = u.held.load(std::memory_order_relaxed);
-  if (size + 2 > detail::kBlockBytes - held) throw std::logic_error("a line longer than its room");
-  unsigned char* at = u.block.data() + held;
-  at[size] = '\r';
-  at[size + 1] = '\n';
-  u.column = static_cast<std::int64_t>(size);
-  u.held.store(held + size + 2, std::memory_order_release);
-}
+std::array<char, detail::kMaxRoom> g_room;  // a line's room when the block has too little left
 
 }  // namespace
 
 namespace detail {
 
 Unit& text_unit(int number, bool for_write, Here here) {
+  // Rows come by the thousand to one unit: the entry found last is tried first.
+  static Unit* last = nullptr;
+  if (last != nullptr && last->open.load(std::memory_order_relaxed) && last->number == number &&
+      last->kind == UnitKind::Text) {
+    return *last;
+  }
   Unit* u = find_unit(number);
   if (u == nullptr || u->kind != UnitKind::Text) {
     const UnitReport report = u != nullptr ? report_of(*u, false) : report_of_name({}, number);
     fatal_with(for_write ? ErrorKind::WriteFailed : ErrorKind::ReadFailed, &report, here);
   }
+  last = u;
   return *u;
 }
 
@@ -123,16 +114,41 @@ void text_put(Unit& u, std::string_view chars, Here here) { append(u, chars, tru
 
 void text_end_line(Unit& u, Here here) { append(u, "\r\n", false, here); }
 
-void text_line(Unit& u, std::string_view chars, Here here) {
-  text_begin_line(u, here);
-  if (unsigned char* at = room_in_block(u, chars.size() + 2)) {
-    std::memcpy(at, chars.data(), chars.size());
-    end_line_in_block(u, chars.size());
+std::span<char> line_room(Unit& u, std::size_t size) {
+  if (size > g_room.size()) {
+    throw std::logic_error("a line room larger than the line buffer");
+  }
+  const std::size_t held = u.held.load(std::memory_order_relaxed);
+  if (u.mode == TextMode::Write && size <= kBlockBytes - held) {
+    return {reinterpret_cast<char*>(u.block.data() + held), size};
+  }
+  return {g_room.data(), size};
+}
+
+void end_line(Unit& u, std::span<char> room, std::size_t length, Here here) {
+  if (length + 2 > room.size()) {
+    throw std::logic_error("a line longer than its room");
+  }
+  if (room.data() == g_room.data()) {
+    text_begin_line(u, here);
+    append(u, std::string_view(room.data(), length), true, here);
+    append(u, "\r\n", false, here);
     return;
   }
-  // Across the block's end: in parts, as the block is written out when full.
-  append(u, chars, true, here);
-  append(u, "\r\n", false, here);
+  room[length] = '\r';
+  room[length + 1] = '\n';
+  ++u.record;
+  u.column = static_cast<std::int64_t>(length);
+  // After the line's bytes: the interrupt handler writes out no more than this.
+  u.held.store(u.held.load(std::memory_order_relaxed) + length + 2, std::memory_order_release);
+}
+
+void text_line(Unit& u, std::string_view chars, Here here) {
+  const std::span<char> room = line_room(u, chars.size() + 2);
+  if (!chars.empty()) {
+    std::memcpy(room.data(), chars.data(), chars.size());
+  }
+  end_line(u, room, chars.size(), here);
 }
 
 std::string_view text_read_line(Unit& u, Here here) {
@@ -162,36 +178,6 @@ std::string_view text_read_line(Unit& u, Here here) {
 }
 
 }  // namespace detail
-
-LineWriter::LineWriter(int unit, Here here) : unit_(detail::text_unit(unit, true, here)), here_(here) {}
-
-char* LineWriter::begin_line(std::size_t size) {
-  if (size > kMaxSize) {
-    throw std::logic_error("a line room larger than the writer's");
-  }
-  detail::text_begin_line(unit_, here_);
-  room_ = size;
-  const std::size_t held = unit_.held.load(std::memory_order_relaxed);
-  in_block_ = size <= detail::kBlockBytes - held;
-  return in_block_ ? reinterpret_cast<char*>(unit_.block.data() + held) : spill_.data();
-}
-
-void LineWriter::end_line(std::size_t length) {
-  if (length + 2 > room_) {
-    throw std::logic_error("a line longer than its room");
-  }
-  if (!in_block_) {
-    append(unit_, std::string_view(spill_.data(), length), true, here_);
-    append(unit_, "\r\n", false, here_);
-    return;
-  }
-  const std::size_t held = unit_.held.load(std::memory_order_relaxed);
-  unsigned char* at = unit_.block.data() + held;
-  at[length] = '\r';
-  at[length + 1] = '\n';
-  unit_.column = static_cast<std::int64_t>(length);
-  unit_.held.store(held + length + 2, std::memory_order_release);
-}
 
 bool open_existing(int unit, std::string_view given, Here here) {
   const std::string_view name = file_name_of(given);

@@ -8,25 +8,22 @@
 #include "common/calendar.h"
 #include "common/fatal.h"
 #include "common/io.h"
-#include "depthnorm/depth_row.h"
+#include "common/row_plan.h"
+#include "depthnorm/layouts.h"
 #include "depthnorm/run_state.h"
 
 namespace depthnorm {
 namespace {
 
-const lake::Layout kReportHead(
-    "10X, A40, /, 24X, A20, /, /, 'The following temperature data is for ', A60, /, A60, /, "
-    "'The temperature is in degrees Celsius and the depth range is', ' 0 - ', I3, ' meters.', /, "
-    "'The depth interval is 1 meter.'");
-const lake::Layout kMonthLine("/, /, 20X, 'Normal Lake Temperature Profiles for ', A3");
-const lake::Layout kDayOfMonth("/, 35X, 'Day of Month', /");
-const lake::Layout kDayNumbers("5X, 12I6");
-const lake::Layout kDashRuler(
-    "4X, '---------------------------------------------------------------------------'");
-// The depth rows follow kDepthRowLayout, "I3, ' | ', 12F6.2", through edit_depth_row.
-const lake::Layout kTwoEmptyLines("/");
-const lake::Layout kAsteriskRuler(
-    "'********************************************************************************'");
+const lake::Layout kReportHead(layouts::kReportHead);
+const lake::Layout kMonthLine(layouts::kMonthLine);
+const lake::Layout kDayOfMonth(layouts::kDayOfMonth);
+const lake::Layout kDayNumbers(layouts::kDayNumbers);
+const lake::Layout kDashRuler(layouts::kDashRuler);
+// Nearly all of the report: written through a plan of the layout.
+const lake::RowPlan kDepthRow(layouts::kDepthRow);
+const lake::Layout kTwoEmptyLines(layouts::kTwoEmptyLines);
+const lake::Layout kAsteriskRuler(layouts::kAsteriskRuler);
 
 constexpr std::string_view kWholeYear = "an entire year.  ";
 constexpr std::string_view kWholeYearDates = "The data starts on January 1st and ends on December 31st.";
@@ -34,7 +31,6 @@ constexpr std::string_view kSpecifiedMonths = "specified months.";
 constexpr std::string_view kSpecifiedMonthsDays = "The data covers all the days of the months";
 
 constexpr int kBlockDays = 12;
-static_assert(kBlockDays == kDepthRowDays);
 
 // Values of one line; the writer is given as many as the block has days.
 template <std::size_t N>
@@ -99,8 +95,8 @@ void HEADER(const std::int8_t& month, const std::int32_t& first_day, const std::
 void WRITE_IT(const DayTable& table, const std::int32_t& last_depth, const std::int8_t& month,
               const std::int32_t& month_length, std::source_location call) {
   lake::Routine frame("WRITE_IT", call);
-  std::array<float, kBlockDays> temperatures{};
-  DepthRowRoom row;
+  // The depth, then the temperature of each day of the block.
+  std::array<lake::RowValue, 1 + kBlockDays> row{};
   std::int32_t first_day = 1;
   std::int32_t last_day = kBlockDays;
   while (first_day <= month_length) {
@@ -109,12 +105,15 @@ void WRITE_IT(const DayTable& table, const std::int32_t& last_depth, const std::
     }
     HEADER(month, first_day, last_day);
     const std::size_t count = static_cast<std::size_t>(1 + last_day - first_day);
-    const std::span<const float> days(temperatures.data(), count);
+    if (count > kBlockDays) {
+      lake::fatal(lake::ErrorKind::Subscript);
+    }
     for (std::int32_t depth = 1; depth <= last_depth + 1; ++depth) {
+      row[0] = lake::RowValue(depth - 1);
       for (std::size_t j = 0; j < count; ++j) {
-        temperatures[j] = table(depth, first_day + static_cast<std::int32_t>(j));
+        row[j + 1] = lake::RowValue(table(depth, first_day + static_cast<std::int32_t>(j)));
       }
-      lake::write_line(kReportUnit, std::string_view(row.data(), edit_depth_row(row, depth - 1, days)));
+      lake::write(kReportUnit, kDepthRow, std::span<const lake::RowValue>(row.data(), 1 + count));
     }
     first_day += kBlockDays;
     last_day += kBlockDays;

@@ -6,13 +6,14 @@
 
 #include "common/folder_turn.h"
 #include "common/io.h"
+#include "depthnorm/layouts.h"
 #include "depthnorm/run_state.h"
 
 namespace depthnorm {
 namespace {
 
-const lake::Layout kLakePrompt("' Please enter the lake name ', '(SUP,MIC,NHU,GEO,ERI,ONT): ', $");
-const lake::Layout kLakeAnswer("(A3)");
+const lake::Layout kLakePrompt(layouts::kLakePrompt);
+const lake::Layout kLakeAnswer(layouts::kLakeAnswer);
 
 constexpr std::size_t kTailLength = 127;
 

@@ -5,6 +5,7 @@
 #include "common/calendar.h"
 #include "common/checked.h"
 #include "common/io.h"
+#include "gridpull/layouts.h"
 #include "gridpull/getdaymon.h"
 
 namespace gridpull {
@@ -14,8 +15,8 @@ constexpr std::int32_t kYearDays = 365;
 constexpr std::int32_t kRecordHead = 48;
 constexpr std::int32_t kFirstDayRecord = 5;  // record = day of year + 5
 
-const lake::Layout kProgressLine("' Now extracting ', A12, ' Data for ', A10, I5, '% ', A1, $");
-const lake::Layout kLabelLine("'GPNum', 1X, 11(1X, A5)");
+const lake::Layout kProgressLine(layouts::kDailyProgress);
+const lake::Layout kLabelLine(layouts::kLabelLine);
 
 const lake::Table1<std::string_view, 12> kMonthName = [] {
   lake::Table1<std::string_view, 12> t;

@@ -8,9 +8,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <source_location>
+#include <span>
 #include <string_view>
 #include <utility>
 
+#include "common/row_plan.h"
 #include "common/value.h"
 #include "gridpull/run_state.h"
 
@@ -44,6 +46,26 @@ void convert_temperature_column(RunState& s, std::int32_t column, std::int32_t c
 // Ice cover class 1 to 10 as a percentage; every other code is 0.
 std::int16_t ice_percentage(std::uint8_t code);
 void convert_ice_column(RunState& s, std::int32_t column, std::int32_t code_count);
+
+// The value rows of a day group after its label line: rows 1 to code_count,
+// each the row number and value_of(entry) of value table columns 1 to
+// `columns`, one write through `plan` per row.
+template <class ValueOf>
+void write_value_rows(const RunState& s, std::int32_t columns, std::int32_t code_count, const lake::RowPlan& plan,
+                      ValueOf value_of) {
+  lake::Table1<const std::int16_t*, kGroupDays> column;
+  for (std::int32_t k = 1; k <= columns; ++k) {
+    column(k) = s.value_table.run(1, k, code_count);
+  }
+  // Every column up to `columns` was taken from the table above.
+  const std::size_t count = columns > 0 ? static_cast<std::size_t>(columns) : 0;
+  const std::int16_t* const* const first = column.data();
+  for (std::int32_t j = 0; j < code_count; ++j) {
+    lake::write(kExtractUnit, plan, 1 + count, [&](std::size_t k) {
+      return k == 0 ? lake::RowValue(j + 1) : value_of(first[k - 1][j]);
+    });
+  }
+}
 
 // A fixed array of values for one line, every entry set to `v`.
 template <std::size_t N>

@@ -1,23 +1,19 @@
 // GRIDPULL's dialogue: which lake, which data kinds, which months. Wrong
 // answers bring a message and the question again; Q quits with status 0.
 #include "common/io.h"
+#include "gridpull/layouts.h"
 #include "gridpull/run_state.h"
 
 namespace gridpull {
 namespace {
 
-const lake::Layout kLakeMenu(
-    "' Which lake do you wish to process?', /, ' (1)Superior (2)Michigan (3)Huron', "
-    "' (4)Erie (5)Ontario  (Q)Quit', /, ' Enter the number [1-5,Q]: ', $");
-const lake::Layout kKindMenu(
-    "' Which data do you wish to extract from the data base?', /, "
-    "' (1)Locations (2)Bathymetry (3)Watertemp', ' (4)Ice Cover', /, "
-    "' Enter number(s) separated by commas ', '(or Q to quit): ', $");
-const lake::Layout kStartPrompt("' Please enter the starting month for temp/ice data: ', $");
-const lake::Layout kEndPrompt("' Please enter the ending month for temp/ice data: ', $");
-const lake::Layout kA1("(A1)");
-const lake::Layout kA10("(A10)");
-const lake::Layout kI4("(I4)");
+const lake::Layout kLakeMenu(layouts::kLakeMenu);
+const lake::Layout kKindMenu(layouts::kKindMenu);
+const lake::Layout kStartPrompt(layouts::kStartPrompt);
+const lake::Layout kEndPrompt(layouts::kEndPrompt);
+const lake::Layout kA1(layouts::kA1);
+const lake::Layout kA10(layouts::kA10);
+const lake::Layout kI4(layouts::kI4);
 
 constexpr std::array<std::array<char, 3>, 5> kLakeCodes = {{{'S', 'U', 'P'}, {'M', 'I', 'C'}, {'H', 'U', 'R'},
                                                           {'E', 'R', 'I'}, {'O', 'N', 'T'}}};

@@ -3,11 +3,12 @@
 #include <span>
 
 #include "common/io.h"
+#include "gridpull/layouts.h"
 
 namespace gridpull {
 namespace {
 
-const lake::Layout kI2("(I2)");
+const lake::Layout kI2(layouts::kI2);
 
 // The routine keeps its own month lengths, fixed at build time.
 const lake::Table1<std::int32_t, 12> kDaysIn = [] {

@@ -4,35 +4,26 @@
 #include <string_view>
 
 #include "common/io.h"
-#include "gridpull/row_editor.h"
+#include "common/row_plan.h"
+#include "gridpull/layouts.h"
 #include "gridpull/run_state.h"
 
 namespace gridpull {
 namespace {
 
-const lake::Layout kHeaderBlock(
-    "' Record Length=', I6, 3X, 'DataPoints   =', I6, /, "
-    "' Image Rows   =', I6, 3X, 'Image Columns=', I6, /, "
-    "' Orbitframe Start Row  =', I4, 3X, 'Orbitframe Start Column=', I4, /, "
-    "' Orbitframe End Row    =', I4, 3X, 'Orbitframe End Column=', I4");
-const lake::Layout kBathymetryStatistics(
-    "' Mean Bathymetry (meters) = ', F7.2, 3X, ' Standard Dev. of Bathymetry = ', F7.2, /, "
-    "' Minimum Bathymetry (m)   = ', F7.2, 3X, ' Maximum Bathymetry (m)   = ', F7.2");
+const lake::Layout kHeaderBlock(layouts::kHeaderBlock);
+const lake::Layout kBathymetryStatistics(layouts::kBathymetryStatistics);
 
-const lake::Layout kLocationHeading(
-    "'The following location data is for ', A30, /, 'There are ', I5, ' gridpoints.', /, "
-    "'GPNum   Lat   Lon'");
-const lake::Layout kBathymetryHeading(
-    "'The following bathymetry data is for ', A30, /, 'There are ', I5, ' gridpoints.', /, "
-    "'GPNum  Bth(meters)'");
-const lake::Layout kBothHeading(
-    "'The following location and bathymetry data is for ', A30, /, 'There are ', I5, ' gridpoints.', /, "
-    "'GPNum   Lat   Lon  Bth(meters)'");
-
-// The rows follow kLocationRowLayout "I5, 2F6.2", kBathymetryRowLayout "I5, I5"
-// and kBothRowLayout "I5, 2F6.2, I5" through the row editor, and the scratch
-// lines are read back with kScratchLineLayout "I5, 2F6.2".
-const lake::Layout kSectionEnd("/");
+const lake::Layout kLocationHeading(layouts::kLocationHeading);
+const lake::Layout kBathymetryHeading(layouts::kBathymetryHeading);
+const lake::Layout kBothHeading(layouts::kBothHeading);
+// The table rows, one per gridpoint, through plans of their layouts.
+const lake::RowPlan kLocationRow(layouts::kLocationRow);
+const lake::RowPlan kBathymetryRow(layouts::kBathymetryRow);
+const lake::RowPlan kBothRow(layouts::kBothRow);
+const lake::Layout kSectionEnd(layouts::kSectionEnd);
+// The scratch file's lines as locations.cpp wrote them.
+const lake::Layout kScratchLine(layouts::kScratchLine);
 
 }  // namespace
 
@@ -57,28 +48,22 @@ void gridpoint_tables(RunState& s) {
   float longitude = 0;
   if (s.locations && s.bathymetry) {
     lake::write(kExtractUnit, kBothHeading, {title, h.point_count});
-    lake::LineWriter out(kExtractUnit);
     for (std::int32_t g = 1; g <= points; ++g) {
-      read_scratch_line(kScratchUnit, number, latitude, longitude);
+      lake::read(kScratchUnit, kScratchLine, {number, latitude, longitude});
       const std::int16_t depth = s.value_table(g, 1);
-      char* line = out.begin_line(kGridpointRowRoom);
-      out.end_line(edit_both_row(line, g, latitude, longitude, depth));
+      lake::write(kExtractUnit, kBothRow, {g, latitude, longitude, depth});
     }
   } else if (s.locations) {
     lake::write(kExtractUnit, kLocationHeading, {title, h.point_count});
-    lake::LineWriter out(kExtractUnit);
     for (std::int32_t g = 1; g <= points; ++g) {
-      read_scratch_line(kScratchUnit, number, latitude, longitude);
-      char* line = out.begin_line(kGridpointRowRoom);
-      out.end_line(edit_location_row(line, g, latitude, longitude));
+      lake::read(kScratchUnit, kScratchLine, {number, latitude, longitude});
+      lake::write(kExtractUnit, kLocationRow, {g, latitude, longitude});
     }
   } else if (s.bathymetry) {
     lake::write(kExtractUnit, kBathymetryHeading, {title, h.point_count});
-    lake::LineWriter out(kExtractUnit);
     for (std::int32_t g = 1; g <= points; ++g) {
       const std::int16_t depth = s.value_table(g, 1);
-      char* line = out.begin_line(kGridpointRowRoom);
-      out.end_line(edit_bathymetry_row(line, g, depth));
+      lake::write(kExtractUnit, kBathymetryRow, {g, depth});
     }
   }
 

@@ -2,14 +2,16 @@
 #include <array>
 
 #include "common/io.h"
+#include "common/row_plan.h"
 #include "gridpull/daily_pass.h"
-#include "gridpull/row_editor.h"
+#include "gridpull/layouts.h"
 
 namespace gridpull {
 namespace {
 
-const lake::Layout kHeading("'The following ice cover data (%) is for ', A30, /, 'There are ', I5, ' gridpoints.'");
-// The value rows follow kIceRowLayout, "I5, 1X, 11I6", through the row editor.
+const lake::Layout kHeading(layouts::kIceHeading);
+// Nearly all of the extract file: written through a plan of the layout.
+const lake::RowPlan kValueRow(layouts::kIceRow);
 
 void heading(RunState& s) {
   const std::string_view title(s.header.title.data(), s.header.title.size());
@@ -18,7 +20,8 @@ void heading(RunState& s) {
 }
 
 void rows(RunState& s, std::int32_t columns, std::int32_t code_count) {
-  write_value_rows(RowKind::Ice, s, columns, code_count);
+  // The row number, then each percentage.
+  write_value_rows(s, columns, code_count, kValueRow, [](std::int16_t v) { return lake::RowValue(v); });
 }
 
 // The extract file ends with the last value row; the console gets the line

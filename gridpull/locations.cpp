@@ -9,15 +9,17 @@
 
 #include "common/checked.h"
 #include "common/io.h"
+#include "common/row_plan.h"
+#include "gridpull/layouts.h"
 #include "gridpull/mercat.h"
-#include "gridpull/row_editor.h"
 #include "gridpull/run_state.h"
 
 namespace gridpull {
 namespace {
 
-const lake::Layout kProgressLine("' Now extracting ', A10, ' Data        ', A1, $");
-// The scratch lines follow kScratchLineLayout, "I5, 2F6.2", through the row editor.
+const lake::Layout kProgressLine(layouts::kLocationsProgress);
+// The gridpoint number, its latitude and longitude; read back by gridpoint_tables.cpp.
+const lake::RowPlan kScratchLine(layouts::kScratchLine);
 constexpr std::string_view kScratchName = "SCRATCH.TMP";
 
 void progress_line(const RunState& s, std::string_view step_word) {
@@ -101,7 +103,6 @@ void locations_step(RunState& s) {
   std::int16_t error_status = 0;
 
   lake::replace_output_file(kScratchUnit, kScratchName);
-  lake::LineWriter scratch(kScratchUnit);
   float latitude = 0;
   float longitude = 0;
   for (std::int32_t i = 1; i <= points; ++i) {
@@ -109,8 +110,7 @@ void locations_step(RunState& s) {
     PixelPosition at =
         pixel_position(p, s.header.image_columns, s.header.start_row, s.header.start_column);
     MERCAT(latitude, longitude, at.column, at.row, s.image_grid, direction, error_status);
-    char* line = scratch.begin_line(kGridpointRowRoom);
-    scratch.end_line(edit_location_row(line, i, latitude, longitude));
+    lake::write(kScratchUnit, kScratchLine, {i, latitude, longitude});
   }
   lake::rewind_unit(kScratchUnit);
 }

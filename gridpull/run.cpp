@@ -4,12 +4,13 @@
 
 #include "common/folder_turn.h"
 #include "common/io.h"
+#include "gridpull/layouts.h"
 #include "gridpull/run_state.h"
 
 namespace gridpull {
 namespace {
 
-const lake::Layout kTitleLine("'Data for ', A30");
+const lake::Layout kTitleLine(layouts::kTitleLine);
 
 // " Finished!" and 40 blanks.
 constexpr char kFinished[] = " Finished!                                        ";

@@ -5,18 +5,18 @@
 
 #include "common/checked.h"
 #include "common/io.h"
+#include "common/row_plan.h"
 #include "gridpull/daily_pass.h"
-#include "gridpull/row_editor.h"
+#include "gridpull/layouts.h"
 
 namespace gridpull {
 namespace {
 
-const lake::Layout kHeading(
-    "'The following water temp data (deg C) is for ', A30, /, 'There are ', I5, ' gridpoints.', "
-    "'   -99 indicates ice covered.'");
-const lake::Layout kStatisticsRow("A5, 1X, 11F6.2");
-// The value rows follow kTemperatureRowLayout, "I5, 1X, 11F6.2", through the row editor.
-const lake::Layout kTrailer("(/)");
+const lake::Layout kHeading(layouts::kTemperatureHeading);
+const lake::Layout kStatisticsRow(layouts::kStatisticsRow);
+// Nearly all of the extract file: written through a plan of the layout.
+const lake::RowPlan kValueRow(layouts::kTemperatureRow);
+const lake::Layout kTrailer(layouts::kTemperatureTrailer);
 
 void heading(RunState& s) {
   const std::string_view title(s.header.title.data(), s.header.title.size());
@@ -40,7 +40,8 @@ void rows(RunState& s, std::int32_t columns, std::int32_t code_count) {
   statistics_row("StdDv", s.day_stats.std_dev, columns, line);
   statistics_row("Min  ", s.day_stats.minimum, columns, line);
   statistics_row("Max  ", s.day_stats.maximum, columns, line);
-  write_value_rows(RowKind::Temperature, s, columns, code_count);
+  // The row number, then each value / 100 as a 32-bit real.
+  write_value_rows(s, columns, code_count, kValueRow, [](std::int16_t v) { return lake::RowValue::hundredths(v); });
 }
 
 void trailer(RunState& s) {

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "common/layout.h"
+#include "depthnorm/layouts.h"
+#include "gridpull/layouts.h"
 
 namespace {
 
@@ -184,73 +186,58 @@ std::size_t fields_of(const Layout& layout) {
 }
 
 struct ProgramLayout {
-  const char* notation;
+  std::string_view notation;
   std::size_t fields;
 };
 
-// Every layout the two programs write or read, exactly as their tables give them.
+namespace g = gridpull::layouts;
+namespace d = depthnorm::layouts;
+
+// Every layout the two programs write or read: their own constants.
 const ProgramLayout kProgramLayouts[] = {
-    {"'Data for ', A30", 1},
-    {"(I5, 2F6.2)", 3},
-    {"' Now extracting ', A10, ' Data        ', A1, $", 2},
-    {"' Which lake do you wish to process?', /, ' (1)Superior (2)Michigan (3)Huron', "
-     "' (4)Erie (5)Ontario  (Q)Quit', /, ' Enter the number [1-5,Q]: ', $",
-     0},
-    {"' Which data do you wish to extract from the data base?', /, "
-     "' (1)Locations (2)Bathymetry (3)Watertemp', ' (4)Ice Cover', /, "
-     "' Enter number(s) separated by commas ', '(or Q to quit): ', $",
-     0},
-    {"' Please enter the starting month for temp/ice data: ', $", 0},
-    {"' Please enter the ending month for temp/ice data: ', $", 0},
-    {"(A1)", 1},
-    {"(A10)", 1},
-    {"(I4)", 1},
-    {"(A3)", 1},
-    {"' Record Length=', I6, 3X, 'DataPoints   =', I6, /, ' Image Rows   =', I6, 3X, 'Image Columns=', I6, /, "
-     "' Orbitframe Start Row  =', I4, 3X, 'Orbitframe Start Column=', I4, /, "
-     "' Orbitframe End Row    =', I4, 3X, 'Orbitframe End Column=', I4",
-     8},
-    {"' Mean Bathymetry (meters) = ', F7.2, 3X, ' Standard Dev. of Bathymetry = ', F7.2, /, "
-     "' Minimum Bathymetry (m)   = ', F7.2, 3X, ' Maximum Bathymetry (m)   = ', F7.2",
-     4},
-    {"'The following location data is for ', A30, /, 'There are ', I5, ' gridpoints.', /, 'GPNum   Lat   Lon'", 2},
-    {"'The following bathymetry data is for ', A30, /, 'There are ', I5, ' gridpoints.', /, 'GPNum  Bth(meters)'",
-     2},
-    {"'The following location and bathymetry data is for ', A30, /, 'There are ', I5, ' gridpoints.', /, "
-     "'GPNum   Lat   Lon  Bth(meters)'",
-     2},
-    {"I5, 2F6.2", 3},
-    {"I5, I5", 2},
-    {"I5, 2F6.2, I5", 4},
-    {"(/)", 0},
-    {"' Now extracting ', A12, ' Data for ', A10, I5, '% ', A1, $", 4},
-    {"'GPNum', 1X, 11(1X, A5)", 11},
-    {"'The following water temp data (deg C) is for ', A30, /, 'There are ', I5, ' gridpoints.', "
-     "'   -99 indicates ice covered.'",
-     2},
-    {"A5, 1X, 11F6.2", 12},
-    {"I5, 1X, 11F6.2", 12},
-    {"(I5, 1X, 11F6.2)", 12},
-    {"I5, 1X, 11I6", 12},
-    {"'The following ice cover data (%) is for ', A30, /, 'There are ', I5, ' gridpoints.'", 2},
-    {"(I2)", 1},
-    {"' Please enter the lake name ', '(SUP,MIC,NHU,GEO,ERI,ONT): ', $", 0},
-    {"10X, A40, /, 24X, A20, /, /, 'The following temperature data is for ', A60, /, A60, /, "
-     "'The temperature is in degrees Celsius and the depth range is', ' 0 - ', I3, ' meters.', /, "
-     "'The depth interval is 1 meter.'",
-     5},
-    {"/, /, 20X, 'Normal Lake Temperature Profiles for ', A3", 1},
-    {"/, 35X, 'Day of Month', /", 0},
-    {"5X, 12I6", 12},
-    {"4X, '---------------------------------------------------------------------------'", 0},
-    {"I3, ' | ', 12F6.2", 13},
-    {"/", 0},
-    {"'********************************************************************************'", 0},
+    {g::kLakeMenu, 0},
+    {g::kKindMenu, 0},
+    {g::kStartPrompt, 0},
+    {g::kEndPrompt, 0},
+    {g::kA1, 1},
+    {g::kA10, 1},
+    {g::kI4, 1},
+    {g::kTitleLine, 1},
+    {g::kLocationsProgress, 2},
+    {g::kScratchLine, 3},
+    {g::kHeaderBlock, 8},
+    {g::kBathymetryStatistics, 4},
+    {g::kLocationHeading, 2},
+    {g::kBathymetryHeading, 2},
+    {g::kBothHeading, 2},
+    {g::kLocationRow, 3},
+    {g::kBathymetryRow, 2},
+    {g::kBothRow, 4},
+    {g::kSectionEnd, 0},
+    {g::kDailyProgress, 4},
+    {g::kLabelLine, 11},
+    {g::kI2, 1},
+    {g::kTemperatureHeading, 2},
+    {g::kStatisticsRow, 12},
+    {g::kTemperatureRow, 12},
+    {g::kTemperatureTrailer, 0},
+    {g::kIceHeading, 2},
+    {g::kIceRow, 12},
+    {d::kLakePrompt, 0},
+    {d::kLakeAnswer, 1},
+    {d::kReportHead, 5},
+    {d::kMonthLine, 1},
+    {d::kDayOfMonth, 0},
+    {d::kDayNumbers, 12},
+    {d::kDashRuler, 0},
+    {d::kDepthRow, 13},
+    {d::kTwoEmptyLines, 0},
+    {d::kAsteriskRuler, 0},
 };
 
 TEST(ProgramLayouts, ParseWithTheirFields) {
   for (const ProgramLayout& p : kProgramLayouts) {
-    SCOPED_TRACE(p.notation);
+    SCOPED_TRACE(std::string(p.notation));
     try {
       const Layout layout(p.notation);
       EXPECT_EQ(fields_of(layout), p.fields);
@@ -261,10 +248,10 @@ TEST(ProgramLayouts, ParseWithTheirFields) {
 }
 
 TEST(ProgramLayouts, LiteralsKeepTheirBlanks) {
-  const Layout layout("' Now extracting ', A10, ' Data        ', A1, $");
+  const Layout layout(g::kLocationsProgress);
   ASSERT_EQ(layout.items().size(), 5u);
   EXPECT_EQ(layout.items()[2].literal, " Data        ");
-  const Layout ruler("4X, '---------------------------------------------------------------------------'");
+  const Layout ruler(d::kDashRuler);
   ASSERT_EQ(ruler.items().size(), 2u);
   EXPECT_EQ(ruler.items()[1].literal.size(), 75u);
 }

@@ -1,0 +1,196 @@
+#include "common/row_plan.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <stdexcept>
+
+#include "common/checked.h"
+#include "common/console.h"
+#include "common/io.h"
+#include "common/text_file.h"
+
+namespace lake {
+namespace {
+
+using Slot = std::array<char, RowPlan::kSlot>;
+
+// Texts are shared by every field of one kind and width, from fixed pools
+// claimed when a plan is made; pages are touched only for the values that
+// occur. A field of a width beyond the pool is edited each time. A slot whose
+// first byte is 0 (never a field character) is not made yet.
+constexpr std::size_t kIntegerTables = 4;
+std::array<std::array<Slot, 65536>, kIntegerTables> g_integer_texts;
+std::array<std::uint16_t, kIntegerTables> g_integer_widths;  // 0: free
+
+// Under Fw.2 a real's text depends only on its sign and its hundredths,
+// rounded as edit_real_f rounds them; these are the hundredths of F6.2's
+// texts, and of narrower fields' asterisks.
+constexpr std::int32_t kLowestHundredth = RowPlan::kLowestHundredth;
+constexpr std::int32_t kHighestHundredth = RowPlan::kHighestHundredth;
+constexpr std::size_t kHundredthTables = 2;
+std::array<std::array<Slot, kHighestHundredth - kLowestHundredth + 1>, kHundredthTables> g_hundredth_texts;
+std::array<std::uint16_t, kHundredthTables> g_hundredth_widths;
+
+template <std::size_t N, std::size_t M>
+Slot* claim(std::array<std::array<Slot, M>, N>& tables, std::array<std::uint16_t, N>& widths, std::uint16_t width) {
+  for (std::size_t k = 0; k < N; ++k) {
+    if (widths[k] == width || widths[k] == 0) {
+      widths[k] = width;
+      return tables[k].data();
+    }
+  }
+  return nullptr;
+}
+
+// The fixed characters and the fields of a layout, column by column, as the
+// walk places them: skipped columns become blanks only when a character follows.
+class PlanBuilder {
+ public:
+  PlanBuilder(std::span<char> fixed) : fixed_(fixed) {}
+
+  std::size_t place(std::size_t n) {
+    if (col_ + n > kMaxLine) {
+      throw std::logic_error("a planned row longer than the line buffer");
+    }
+    std::memset(fixed_.data() + len_, ' ', col_ - len_);
+    const std::size_t at = col_;
+    col_ += n;
+    len_ = col_;
+    return at;
+  }
+  void literal(std::string_view text) { std::memcpy(fixed_.data() + place(text.size()), text.data(), text.size()); }
+  void skip(std::size_t n) { col_ += n; }
+  std::size_t length() const { return len_; }
+
+ private:
+  std::span<char> fixed_;
+  std::size_t col_ = 0;
+  std::size_t len_ = 0;
+};
+
+}  // namespace
+
+Value RowValue::value() const {
+  switch (kind_) {
+    case Kind::Int16:
+      return Value(static_cast<std::int16_t>(bits_));
+    case Kind::Int32:
+      return Value(bits_);
+    case Kind::Real32:
+      return Value(real());
+    case Kind::Hundredths:
+      break;
+  }
+  return Value(to_real32(fdiv(bits_, 100)));
+}
+
+RowPlan::RowPlan(const Layout& layout) {
+  PlanBuilder line(fixed_);
+  const std::span<const LayoutItem> items = layout.items();
+  const auto add_field = [&](const LayoutItem& it) {
+    if (count_ == kMaxFields) {
+      throw std::logic_error("more fields than a row plan holds");
+    }
+    lengths_[count_] = static_cast<std::uint16_t>(line.length());
+    const std::size_t column = line.place(it.width);
+    Texts texts = Texts::None;
+    Slot* table = nullptr;
+    if (it.width > 0 && it.width <= kSlot) {
+      if (it.kind == ItemKind::FieldI) {
+        table = claim(g_integer_texts, g_integer_widths, it.width);
+        texts = Texts::Integers;
+      } else if (it.digits == 2) {
+        table = claim(g_hundredth_texts, g_hundredth_widths, it.width);
+        texts = Texts::Hundredths;
+      }
+    }
+    if (table == nullptr) {
+      texts = Texts::None;
+    }
+    Run* last = run_count_ > 0 ? &runs_[run_count_ - 1] : nullptr;
+    if (last == nullptr || column != ends_[count_] || last->texts != texts || last->table != table ||
+        last->item.kind != it.kind || last->item.width != it.width || last->item.digits != it.digits) {
+      Run& run = runs_[run_count_++];
+      run.item = it;
+      run.item.count = 1;
+      run.first = static_cast<std::uint16_t>(count_);
+      run.fixed_from = ends_[count_];
+      run.column = static_cast<std::uint16_t>(column);
+      run.texts = texts;
+      run.table = table;
+      last = &run;
+    }
+    ++last->count;
+    ++count_;
+    ends_[count_] = static_cast<std::uint16_t>(column + it.width);
+  };
+  const auto carry_out = [&](std::size_t from, std::size_t to) {
+    for (std::size_t i = from; i < to; ++i) {
+      const LayoutItem& it = items[i];
+      switch (it.kind) {
+        case ItemKind::Literal:
+          line.literal(it.literal);
+          break;
+        case ItemKind::Skip:
+          line.skip(it.count);
+          break;
+        case ItemKind::FieldI:
+        case ItemKind::FieldF:
+          for (unsigned r = 0; r < it.count; ++r) {
+            add_field(it);
+          }
+          break;
+        default:
+          throw std::logic_error("a row plan of a layout with more than literals, nX, I and F");
+      }
+    }
+  };
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (items[i].kind != ItemKind::GroupOpen) {
+      carry_out(i, i + 1);
+      continue;
+    }
+    // No nested groups: the parser refuses them.
+    const std::size_t close = items[i].partner;
+    for (unsigned r = 0; r < items[i].count; ++r) {
+      carry_out(i + 1, close);
+    }
+    i = close;
+  }
+  lengths_[count_] = static_cast<std::uint16_t>(line.length());
+}
+
+// A text not made yet, or a value without one: the walk's field edit, which
+// also ends the run on a real that is not finite.
+void RowPlan::edit_anew(char* at, const LayoutItem& item, RowValue v, Slot* slot,
+                        const std::source_location& here) {
+  if (slot == nullptr) {
+    edit_field(at, item, v.value(), here);
+    return;
+  }
+  edit_field(slot->data(), item, v.value(), here);
+  std::memcpy(at, slot->data(), kSlot);
+}
+
+void RowPlan::refuse(const char* why) { throw std::logic_error(why); }
+
+RowRoom row_room(int unit, const RowPlan& plan, const std::source_location& here) {
+  static std::array<char, kMaxLine + 2 + RowPlan::kSlot> console_row;
+  if (unit == kConsole) {
+    return {nullptr, console_row};
+  }
+  detail::Unit& u = detail::text_unit(unit, true, here);
+  return {&u, detail::line_room(u, plan.room_size())};
+}
+
+void end_row(const RowRoom& room, std::size_t length, const std::source_location& here) {
+  if (room.unit == nullptr) {
+    detail::console_line(std::string_view(room.room.data(), length), false, here);
+    return;
+  }
+  detail::end_line(*room.unit, room.room, length, here);
+}
+
+}  // namespace lake
