@@ -162,35 +162,102 @@ RowPlan::RowPlan(const Layout& layout) {
   lengths_[count_] = static_cast<std::uint16_t>(line.length());
 }
 
-// A text not made yet, or a value without one: the walk's field edit, which
-// also ends the run on a real that is not finite.
-void RowPlan::edit_anew(char* at, const LayoutItem& item, RowValue v, Slot* slot,
-                        const std::source_location& here) {
+void RowPlan::make_text(Slot& slot, const LayoutItem& item, const RowValue& v, const std::source_location& here) {
+  edit_field(slot.data(), item, v.value(), here);
+}
+
+namespace {
+
+// The signed hundredths of a finite real as edit_real_f rounds them for
+// d = 2 (24 + 7 bits: exact in double), when its text is in the tables.
+bool hundredths_of(float x, std::int32_t& key) {
+  if (!std::isfinite(x)) {
+    return false;
+  }
+  const double scaled = std::fabs(static_cast<double>(x)) * 100.0;
+  if (!(scaled < RowPlan::kHighestHundredth + 0.5)) {
+    return false;
+  }
+  const auto n = static_cast<std::int32_t>(scaled + 0.5);
+  key = x < 0 ? -n : n;
+  return key >= RowPlan::kLowestHundredth;
+}
+
+}  // namespace
+
+void RowPlan::edit_value(char* at, const Run& run, const RowValue& v, const std::source_location& here) {
+  using Kind = RowValue::Kind;
+  Slot* slot = nullptr;
+  if (run.texts == Texts::Integers) {
+    if ((v.kind() == Kind::Int16 || v.kind() == Kind::Int32) && v.integer() >= -32768 && v.integer() <= 32767) {
+      slot = run.table + static_cast<std::uint16_t>(v.integer());
+    }
+  } else if (run.texts == Texts::Hundredths) {
+    std::int32_t key = 0;
+    if (v.kind() == Kind::Hundredths) {
+      slot = run.table + (v.integer() - kLowestHundredth);
+    } else if (v.kind() == Kind::Real32 && hundredths_of(v.real(), key)) {
+      slot = run.table + (key - kLowestHundredth);
+    }
+  }
   if (slot == nullptr) {
-    edit_field(at, item, v.value(), here);
+    // No table for it: the walk's field edit each time, which also ends the
+    // run on a real that is not finite.
+    edit_field(at, run.item, v.value(), here);
     return;
   }
-  edit_field(slot->data(), item, v.value(), here);
+  if ((*slot)[0] == 0) {
+    make_text(*slot, run.item, v, here);
+  }
   std::memcpy(at, slot->data(), kSlot);
+}
+
+std::size_t RowPlan::edit(std::span<char> room, std::span<const RowValue> values, std::source_location here) const {
+  const std::size_t n = values.size();
+  check(room, n);
+  char* const out = room.data();
+  for (std::size_t r = 0; r < run_count_ && runs_[r].first < n; ++r) {
+    const Run& run = runs_[r];
+    copy_fixed(out, run.fixed_from, run.column);
+    const std::size_t end = std::size_t{run.first} + run.count < n ? std::size_t{run.first} + run.count : n;
+    char* at = out + run.column;
+    for (std::size_t k = run.first; k < end; ++k, at += run.item.width) {
+      edit_value(at, run, values[k], here);
+    }
+  }
+  copy_fixed(out, ends_[n], lengths_[n]);
+  return lengths_[n];
 }
 
 void RowPlan::refuse(const char* why) { throw std::logic_error(why); }
 
-RowRoom row_room(int unit, const RowPlan& plan, const std::source_location& here) {
-  static std::array<char, kMaxLine + 2 + RowPlan::kSlot> console_row;
-  if (unit == kConsole) {
-    return {nullptr, console_row};
-  }
-  detail::Unit& u = detail::text_unit(unit, true, here);
-  return {&u, detail::line_room(u, plan.room_size())};
+std::span<char> row_buffer() {
+  static std::array<char, kMaxLine + 2 + RowPlan::kSlot> buffer;
+  return buffer;
 }
 
-void end_row(const RowRoom& room, std::size_t length, const std::source_location& here) {
-  if (room.unit == nullptr) {
-    detail::console_line(std::string_view(room.room.data(), length), false, here);
+void write_edited_row(int unit, std::string_view chars, const std::source_location& here) {
+  if (unit == kConsole) {
+    detail::console_line(chars, false, here);
     return;
   }
-  detail::end_line(*room.unit, room.room, length, here);
+  detail::text_line(detail::text_unit(unit, true, here), chars, here);
+}
+
+}  // namespace lake
+
+namespace lake {
+
+void write(int unit, const RowPlan& plan, std::span<const RowValue> values, std::source_location here) {
+  if (unit != kConsole) {
+    detail::Unit& u = detail::text_unit(unit, true, here);
+    if (char* room = detail::room_in_block(u, plan.room_size())) {
+      detail::commit_in_block(u, plan.edit({room, plan.room_size()}, values, here));
+      return;
+    }
+  }
+  const std::span<char> buffer = row_buffer();
+  write_edited_row(unit, {buffer.data(), plan.edit(buffer, values, here)}, here);
 }
 
 }  // namespace lake

@@ -14,15 +14,23 @@
 #include <source_location>
 #include <span>
 #include <string_view>
+#include <type_traits>
 
 #include "common/format.h"
+#include "common/io.h"
 #include "common/layout.h"
+#include "common/text_file.h"
 #include "common/value.h"
 
 namespace lake {
 
-// One value of a planned row: a Value without text, or a 32-bit real given
-// as its whole number of hundredths, which keys its text under Fw.2.
+// The 32-bit real to_real32(fdiv(n, 100)) given by its whole number of
+// hundredths, which keys its text under Fw.2.
+struct Hundredths {
+  std::int16_t n;
+};
+
+// One value of a planned row: a Value without text, or Hundredths.
 class RowValue {
  public:
   enum class Kind : std::uint8_t { Int16, Int32, Real32, Hundredths };
@@ -33,12 +41,9 @@ class RowValue {
   RowValue(float v) : kind_(Kind::Real32), bits_(std::bit_cast<std::int32_t>(v)) {}
   RowValue(double) = delete;  // reals are stored 32-bit before they are printed
   RowValue(long double) = delete;
+  RowValue(Hundredths h) : kind_(Kind::Hundredths), bits_(h.n) {}
   // The real to_real32(fdiv(n, 100)).
-  static RowValue hundredths(std::int16_t n) {
-    RowValue v(std::int32_t{n});
-    v.kind_ = Kind::Hundredths;
-    return v;
-  }
+  static RowValue hundredths(std::int16_t n) { return RowValue(Hundredths{n}); }
 
   Kind kind() const { return kind_; }
   std::int32_t integer() const { return bits_; }  // Int16, Int32, Hundredths
@@ -76,17 +81,20 @@ class RowPlan {
   // in a line of its own; a real that is not finite under I or F is the
   // walk's fatal NonFinite error at `here`, before the row is written anywhere.
   std::size_t edit(std::span<char> room, std::span<const RowValue> values,
-                   std::source_location here = std::source_location::current()) const {
-    return edit(room, values.size(), [values](std::size_t k) { return values[k]; }, here);
-  }
-  // The same with `count` values, value_at(k) the k-th: for the rows written
-  // millions of times, whose values are taken from their tables as they are edited.
-  template <class ValueAt>
-  std::size_t edit(std::span<char> room, std::size_t count, ValueAt value_at,
+                   std::source_location here = std::source_location::current()) const;
+  // The same with the value `first` (a row label), then value_at(0) ..
+  // value_at(count - 1): for the rows written millions of times, whose
+  // values are taken from a table as they are edited. Each gives one type
+  // (std::int16_t, std::int32_t, float, Hundredths or RowValue); a 16-bit
+  // integer under an I field and Hundredths under Fw.2 take their texts
+  // straight from the field's table.
+  template <class First, class ValueAt>
+  std::size_t edit(std::span<char> room, First first, std::size_t count, ValueAt value_at,
                    const std::source_location& here) const;
 
-  // Signed hundredths that have texts under Fw.2: F6.2's, and narrower fields' asterisks.
-  static constexpr std::int32_t kLowestHundredth = -9999;
+  // Signed hundredths that have texts under Fw.2: every 16-bit count, and
+  // up to the largest F6.2 shows. Pages are touched only for those that occur.
+  static constexpr std::int32_t kLowestHundredth = -32768;
   static constexpr std::int32_t kHighestHundredth = 99999;
 
  private:
@@ -103,13 +111,22 @@ class RowPlan {
     Slot* table = nullptr;  // per 16-bit integer, or per signed hundredth from the lowest
   };
 
-  // The text of v in the run's table, made or not yet; nullptr when it has none.
-  template <Texts T>
-  static Slot* slot_of(const Run& run, const RowValue& v);
-  template <Texts T, class ValueAt>
-  static void edit_run(char* at, const Run& run, std::size_t count, ValueAt& value_at,
+  void check(std::span<char> room, std::size_t n) const {
+    if (n > count_) {
+      refuse("more values than the row plan has fields");
+    }
+    if (room.size() < room_size()) {
+      refuse("a row room smaller than the plan's");
+    }
+  }
+  // Fields from .. to - 1 of the run at `at`, field k's value value_of(k).
+  template <class ValueOf>
+  static void edit_run(char* at, const Run& run, std::size_t from, std::size_t to, const ValueOf& value_of,
                        const std::source_location& here);
-  [[gnu::noinline]] static void edit_anew(char* at, const LayoutItem& item, RowValue v, Slot* slot,
+  // One field of any value: its text from the run's table when it has one.
+  static void edit_value(char* at, const Run& run, const RowValue& v, const std::source_location& here);
+  // A text not made yet: the walk's field edit makes it.
+  [[gnu::noinline]] static void make_text(Slot& slot, const LayoutItem& item, const RowValue& v,
                                           const std::source_location& here);
   [[noreturn, gnu::noinline]] static void refuse(const char* why);
   // Fixed characters [from, to) into the room, 8 bytes at a time.
@@ -129,107 +146,106 @@ class RowPlan {
   std::array<char, kMaxLine + kSlot> fixed_{};  // literals and the blanks of nX, in their columns
 };
 
-template <RowPlan::Texts T>
-RowPlan::Slot* RowPlan::slot_of(const Run& run, const RowValue& v) {
-  using Kind = RowValue::Kind;
-  if constexpr (T == Texts::Integers) {
-    if ((v.kind() == Kind::Int16 || v.kind() == Kind::Int32) && v.integer() >= -32768 && v.integer() <= 32767) {
-      return run.table + static_cast<std::uint16_t>(v.integer());
+template <class ValueOf>
+[[gnu::always_inline]] inline void RowPlan::edit_run(char* at, const Run& run, std::size_t from, std::size_t to, const ValueOf& value_of,
+                       const std::source_location& here) {
+  using V = std::remove_cvref_t<decltype(value_of(std::size_t{0}))>;
+  // Locals: the bytes stored into the row may alias anything reached through
+  // a reference, which would be loaded again after every field.
+  const ValueOf value_at = value_of;
+  Slot* const table = run.table;
+  const std::size_t width = run.item.width;
+  // Values that key the run's table take their slot without further tests
+  // (a 32-bit integer once it is known to have one).
+  constexpr bool kInt16 = std::is_same_v<V, std::int16_t>;
+  constexpr bool kInt32 = std::is_same_v<V, std::int32_t>;
+  constexpr bool kHundredths = std::is_same_v<V, Hundredths>;
+  std::size_t k = from;
+  const auto slot_of = [table, &run, &here](const V& v) -> Slot& {
+    std::size_t index = 0;
+    if constexpr (kInt16 || kInt32) {
+      index = static_cast<std::uint16_t>(v);
+    } else if constexpr (kHundredths) {
+      index = static_cast<std::size_t>(std::int32_t{v.n} - kLowestHundredth);
     }
-  } else if constexpr (T == Texts::Hundredths) {
-    if (v.kind() == Kind::Hundredths) {
-      // A 16-bit count: at most 32767 above the lowest.
-      return v.integer() >= kLowestHundredth ? run.table + (v.integer() - kLowestHundredth) : nullptr;
+    Slot& slot = table[index];
+    if (slot[0] == 0) [[unlikely]] {
+      make_text(slot, run.item, RowValue(v), here);
     }
-    if (v.kind() == Kind::Real32 && std::isfinite(v.real())) {
-      // As edit_real_f rounds for d = 2: 24 + 7 bits, exact in double.
-      const double scaled = std::fabs(static_cast<double>(v.real())) * 100.0;
-      if (scaled < kHighestHundredth + 0.5) {
-        const auto n = static_cast<std::int32_t>(scaled + 0.5);
-        const std::int32_t key = v.real() < 0 ? -n : n;
-        return key >= kLowestHundredth ? run.table + (key - kLowestHundredth) : nullptr;
+    return slot;
+  };
+  if constexpr (kInt32) {
+    if (run.texts == Texts::Integers) {
+      for (; k < to; ++k, at += width) {
+        const V v = value_at(k);
+        if (v < -32768 || v > 32767) {
+          break;
+        }
+        std::memcpy(at, slot_of(v).data(), kSlot);
+      }
+    }
+  } else if constexpr (kInt16 || kHundredths) {
+    if (run.texts == (kInt16 ? Texts::Integers : Texts::Hundredths)) {
+      for (; k < to; ++k, at += width) {
+        std::memcpy(at, slot_of(value_at(k)).data(), kSlot);
       }
     }
   }
-  return nullptr;
-}
-
-template <RowPlan::Texts T, class ValueAt>
-void RowPlan::edit_run(char* at, const Run& run, std::size_t count, ValueAt& value_at,
-                       const std::source_location& here) {
-  const std::size_t width = run.item.width;
-  const std::size_t end = run.first + count;
-  for (std::size_t k = run.first; k < end; ++k, at += width) {
-    const RowValue v = value_at(k);
-    Slot* const slot = slot_of<T>(run, v);
-    if (slot != nullptr && (*slot)[0] != 0) {
-      std::memcpy(at, slot->data(), kSlot);
-    } else {
-      edit_anew(at, run.item, v, slot, here);
-    }
+  for (; k < to; ++k, at += width) {
+    edit_value(at, run, RowValue(value_at(k)), here);  // every other kind of value
   }
 }
 
-template <class ValueAt>
-std::size_t RowPlan::edit(std::span<char> room, std::size_t n, ValueAt value_at,
-                          const std::source_location& here) const {
-  if (n > count_) {
-    refuse("more values than the row plan has fields");
-  }
-  if (room.size() < room_size()) {
-    refuse("a row room smaller than the plan's");
-  }
+template <class First, class ValueAt>
+[[gnu::always_inline]] inline std::size_t RowPlan::edit(std::span<char> room, First first, std::size_t count,
+                                                        ValueAt value_at, const std::source_location& here) const {
+  const std::size_t n = 1 + count;
+  check(room, n);
   char* const out = room.data();
-  for (std::size_t r = 0; r < run_count_ && runs_[r].first < n; ++r) {
+  // The first run begins with the label; every later field is value_at's.
+  const auto label = [first](std::size_t) { return first; };
+  const auto rest = [value_at](std::size_t k) { return value_at(k - 1); };
+  const Run& head = runs_[0];
+  copy_fixed(out, head.fixed_from, head.column);
+  edit_run(out + head.column, head, 0, 1, label, here);
+  const std::size_t head_end = head.count < n ? head.count : n;
+  edit_run(out + head.column + head.item.width, head, 1, head_end, rest, here);
+  for (std::size_t r = 1; r < run_count_ && runs_[r].first < n; ++r) {
     const Run& run = runs_[r];
     copy_fixed(out, run.fixed_from, run.column);
-    const std::size_t count = run.count < n - run.first ? run.count : n - run.first;
-    switch (run.texts) {
-      case Texts::Integers:
-        edit_run<Texts::Integers>(out + run.column, run, count, value_at, here);
-        break;
-      case Texts::Hundredths:
-        edit_run<Texts::Hundredths>(out + run.column, run, count, value_at, here);
-        break;
-      case Texts::None:
-        edit_run<Texts::None>(out + run.column, run, count, value_at, here);
-        break;
-    }
+    const std::size_t end = std::size_t{run.first} + run.count < n ? std::size_t{run.first} + run.count : n;
+    edit_run(out + run.column, run, run.first, end, rest, here);
   }
   copy_fixed(out, ends_[n], lengths_[n]);
   return lengths_[n];
 }
 
-namespace detail {
-struct Unit;
-}
+// A row edited elsewhere than in the unit's block (the console, or a block
+// with too little room left) goes out as a whole line from here.
+void write_edited_row(int unit, std::string_view chars, const std::source_location& here);
+std::span<char> row_buffer();
 
-// Where a row of a plan is edited: the unit's block, or a line buffer.
-struct RowRoom {
-  detail::Unit* unit;  // nullptr: the console
-  std::span<char> room;
-};
-RowRoom row_room(int unit, const RowPlan& plan, const std::source_location& here);
-// The room's first `length` characters become the unit's next line.
-void end_row(const RowRoom& room, std::size_t length, const std::source_location& here);
-
-// One row through the plan, as write(unit, layout, values) writes it: into
-// the unit's block, one line.
-inline void write(int unit, const RowPlan& plan, std::span<const RowValue> values,
-                  std::source_location here = std::source_location::current()) {
-  const RowRoom room = row_room(unit, plan, here);
-  end_row(room, plan.edit(room.room, values, here), here);
+// One row through the plan, as write(unit, layout, values) writes it, edited
+// straight into the unit's block when it has room: one line.
+// Inlined whole into the caller, which lets the values' tables stay in registers.
+template <class First, class ValueAt>
+[[gnu::always_inline]] inline void write(int unit, const RowPlan& plan, First first, std::size_t count,
+                                         ValueAt value_at, std::source_location here = std::source_location::current()) {
+  if (unit != kConsole) {
+    detail::Unit& u = detail::text_unit(unit, true, here);
+    if (char* room = detail::room_in_block(u, plan.room_size())) {
+      detail::commit_in_block(u, plan.edit({room, plan.room_size()}, first, count, value_at, here));
+      return;
+    }
+  }
+  const std::span<char> buffer = row_buffer();
+  write_edited_row(unit, {buffer.data(), plan.edit(buffer, first, count, value_at, here)}, here);
 }
+void write(int unit, const RowPlan& plan, std::span<const RowValue> values,
+           std::source_location here = std::source_location::current());
 inline void write(int unit, const RowPlan& plan, std::initializer_list<RowValue> values,
                   std::source_location here = std::source_location::current()) {
   write(unit, plan, std::span<const RowValue>(values.begin(), values.size()), here);
-}
-// The same with `count` values, value_at(k) the k-th.
-template <class ValueAt>
-void write(int unit, const RowPlan& plan, std::size_t count, ValueAt value_at,
-           std::source_location here = std::source_location::current()) {
-  const RowRoom room = row_room(unit, plan, here);
-  end_row(room, plan.edit(room.room, count, value_at, here), here);
 }
 
 }  // namespace lake

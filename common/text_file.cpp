@@ -82,25 +82,19 @@ int next_byte(Unit& u, Here here) {
   return u.block[u.read_pos++];
 }
 
-std::array<char, detail::kMaxRoom> g_room;  // a line's room when the block has too little left
-
 }  // namespace
 
 namespace detail {
 
-Unit& text_unit(int number, bool for_write, Here here) {
-  // Rows come by the thousand to one unit: the entry found last is tried first.
-  static Unit* last = nullptr;
-  if (last != nullptr && last->open.load(std::memory_order_relaxed) && last->number == number &&
-      last->kind == UnitKind::Text) {
-    return *last;
-  }
+Unit* g_last_text_unit = nullptr;
+
+Unit& find_text_unit(int number, bool for_write, Here here) {
   Unit* u = find_unit(number);
   if (u == nullptr || u->kind != UnitKind::Text) {
     const UnitReport report = u != nullptr ? report_of(*u, false) : report_of_name({}, number);
     fatal_with(for_write ? ErrorKind::WriteFailed : ErrorKind::ReadFailed, &report, here);
   }
-  last = u;
+  g_last_text_unit = u;
   return *u;
 }
 
@@ -114,41 +108,19 @@ void text_put(Unit& u, std::string_view chars, Here here) { append(u, chars, tru
 
 void text_end_line(Unit& u, Here here) { append(u, "\r\n", false, here); }
 
-std::span<char> line_room(Unit& u, std::size_t size) {
-  if (size > g_room.size()) {
-    throw std::logic_error("a line room larger than the line buffer");
-  }
-  const std::size_t held = u.held.load(std::memory_order_relaxed);
-  if (u.mode == TextMode::Write && size <= kBlockBytes - held) {
-    return {reinterpret_cast<char*>(u.block.data() + held), size};
-  }
-  return {g_room.data(), size};
-}
-
-void end_line(Unit& u, std::span<char> room, std::size_t length, Here here) {
-  if (length + 2 > room.size()) {
-    throw std::logic_error("a line longer than its room");
-  }
-  if (room.data() == g_room.data()) {
-    text_begin_line(u, here);
-    append(u, std::string_view(room.data(), length), true, here);
-    append(u, "\r\n", false, here);
+void text_line(Unit& u, std::string_view chars, Here here) {
+  if (char* room = room_in_block(u, chars.size() + 2)) {
+    if (!chars.empty()) {
+      std::memcpy(room, chars.data(), chars.size());
+    }
+    commit_in_block(u, chars.size());
     return;
   }
-  room[length] = '\r';
-  room[length + 1] = '\n';
-  ++u.record;
-  u.column = static_cast<std::int64_t>(length);
-  // After the line's bytes: the interrupt handler writes out no more than this.
-  u.held.store(u.held.load(std::memory_order_relaxed) + length + 2, std::memory_order_release);
-}
-
-void text_line(Unit& u, std::string_view chars, Here here) {
-  const std::span<char> room = line_room(u, chars.size() + 2);
-  if (!chars.empty()) {
-    std::memcpy(room.data(), chars.data(), chars.size());
-  }
-  end_line(u, room, chars.size(), here);
+  // Across the block's end, or the first line after a read: in parts, as the
+  // block is written out when full.
+  text_begin_line(u, here);
+  append(u, chars, true, here);
+  append(u, "\r\n", false, here);
 }
 
 std::string_view text_read_line(Unit& u, Here here) {

@@ -2,8 +2,10 @@
 // a rewind. Internal to the common layer; io.cpp and row_plan.cpp call these.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <source_location>
+#include <stdexcept>
 #include <span>
 #include <string_view>
 
@@ -13,25 +15,48 @@
 namespace lake::detail {
 
 // An open text file unit, or the fatal error (write: WriteFailed, read: ReadFailed).
-Unit& text_unit(int number, bool for_write, std::source_location here);
+Unit& find_text_unit(int number, bool for_write, std::source_location here);
+// Rows come by the thousand to one unit: the entry found last is tried first.
+extern Unit* g_last_text_unit;
+inline Unit& text_unit(int number, bool for_write, std::source_location here) {
+  Unit* const u = g_last_text_unit;
+  if (u != nullptr && u->number == number && u->kind == UnitKind::Text && u->open.load(std::memory_order_relaxed)) {
+    return *u;
+  }
+  return find_text_unit(number, for_write, here);
+}
 
 // One line: begin, its characters in any number of parts, end (CR LF).
 void text_begin_line(Unit& u, std::source_location here);
 void text_put(Unit& u, std::string_view chars, std::source_location here);
 void text_end_line(Unit& u, std::source_location here);
 
-// A line edited in place: `size` bytes of room (the line, its CR LF and any
-// bytes the editor writes past them), in the block when it has that much
-// left and the unit is writing, else in a line buffer. Valid until the next
-// line of any unit; a room larger than kMaxRoom is a build fault.
-inline constexpr std::size_t kMaxRoom = kMaxLine + 16;
-std::span<char> line_room(Unit& u, std::size_t size);
-// The room's first `length` characters (at most its size - 2) become the
-// next line: the same bytes, line and column as begin, put and end. In the
-// block the interrupt handler sees the line only whole; from the buffer it
-// goes in parts, as the block is written out when full.
-void end_line(Unit& u, std::span<char> room, std::size_t length, std::source_location here);
-// A whole line at once, through a room.
+// A line edited in place in the block: room for `size` bytes (the line, its
+// CR LF and any bytes the editor writes past them) after what the block
+// holds, or nullptr when it has less left or the unit is not writing.
+inline char* room_in_block(Unit& u, std::size_t size) {
+  const std::size_t held = u.held.load(std::memory_order_relaxed);
+  if (u.mode != TextMode::Write || size > kBlockBytes - held) {
+    return nullptr;
+  }
+  return reinterpret_cast<char*>(u.block.data() + held);
+}
+// The line commit: the room's first `length` characters and CR LF become the
+// next line, with the line and column of begin, put and end. The held length
+// is stored after the line's bytes, so the interrupt handler sees it only whole.
+inline void commit_in_block(Unit& u, std::size_t length) {
+  const std::size_t held = u.held.load(std::memory_order_relaxed);
+  if (length + 2 > kBlockBytes - held) {
+    throw std::logic_error("a line longer than its room");
+  }
+  unsigned char* const at = u.block.data() + held;
+  at[length] = '\r';
+  at[length + 1] = '\n';
+  ++u.record;
+  u.column = static_cast<std::int64_t>(length);
+  u.held.store(held + length + 2, std::memory_order_release);
+}
+// A whole line at once: in the block when it fits, else in parts.
 void text_line(Unit& u, std::string_view chars, std::source_location here);
 
 // The next line without its line end; valid until the next read.

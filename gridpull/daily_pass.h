@@ -61,9 +61,7 @@ void write_value_rows(const RunState& s, std::int32_t columns, std::int32_t code
   const std::size_t count = columns > 0 ? static_cast<std::size_t>(columns) : 0;
   const std::int16_t* const* const first = column.data();
   for (std::int32_t j = 0; j < code_count; ++j) {
-    lake::write(kExtractUnit, plan, 1 + count, [&](std::size_t k) {
-      return k == 0 ? lake::RowValue(j + 1) : value_of(first[k - 1][j]);
-    });
+    lake::write(kExtractUnit, plan, j + 1, count, [first, j, value_of](std::size_t k) { return value_of(first[k][j]); });
   }
 }
 

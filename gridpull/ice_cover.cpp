@@ -21,7 +21,7 @@ void heading(RunState& s) {
 
 void rows(RunState& s, std::int32_t columns, std::int32_t code_count) {
   // The row number, then each percentage.
-  write_value_rows(s, columns, code_count, kValueRow, [](std::int16_t v) { return lake::RowValue(v); });
+  write_value_rows(s, columns, code_count, kValueRow, [](std::int16_t v) { return v; });
 }
 
 // The extract file ends with the last value row; the console gets the line

@@ -41,7 +41,7 @@ void rows(RunState& s, std::int32_t columns, std::int32_t code_count) {
   statistics_row("Min  ", s.day_stats.minimum, columns, line);
   statistics_row("Max  ", s.day_stats.maximum, columns, line);
   // The row number, then each value / 100 as a 32-bit real.
-  write_value_rows(s, columns, code_count, kValueRow, [](std::int16_t v) { return lake::RowValue::hundredths(v); });
+  write_value_rows(s, columns, code_count, kValueRow, [](std::int16_t v) { return lake::Hundredths{v}; });
 }
 
 void trailer(RunState& s) {

@@ -14,6 +14,7 @@
 #include <source_location>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "common/checked.h"
@@ -54,11 +55,53 @@ std::string walked(const lake::Layout& layout, const std::vector<RowValue>& valu
   return sink.text;
 }
 
+// The row as the plan's typed edit makes it, a label and the rest given as
+// the type they share (as the programs give them), or as RowValue.
+template <class V>
+std::string typed_edit(const lake::RowPlan& plan, const std::vector<RowValue>& values, std::source_location here) {
+  std::vector<V> rest;
+  for (std::size_t k = 1; k < values.size(); ++k) {
+    const RowValue& v = values[k];
+    if constexpr (std::is_same_v<V, lake::Hundredths>) {
+      rest.push_back(lake::Hundredths{static_cast<std::int16_t>(v.integer())});
+    } else if constexpr (std::is_same_v<V, std::int16_t>) {
+      rest.push_back(static_cast<std::int16_t>(v.integer()));
+    } else if constexpr (std::is_same_v<V, float>) {
+      rest.push_back(v.real());
+    } else {
+      rest.push_back(v);
+    }
+  }
+  std::vector<char> room(plan.room_size(), '#');
+  const auto at = [&rest](std::size_t k) { return rest[k]; };
+  const RowValue& first = values[0];
+  const std::size_t length = first.kind() == RowValue::Kind::Int32
+                                 ? plan.edit(room, first.integer(), rest.size(), at, here)
+                                 : plan.edit(room, first, rest.size(), at, here);
+  return std::string(room.data(), length);
+}
+
 // The row as the plan edits it; the room's bytes past the row are left alone.
+// The typed edit, with the values after the first, must give the same row.
 std::string planned(const lake::RowPlan& plan, const std::vector<RowValue>& values,
                     std::source_location here = std::source_location::current()) {
   std::vector<char> room(plan.room_size(), '#');
-  return std::string(room.data(), plan.edit(room, values, here));
+  std::string row(room.data(), plan.edit(room, values, here));
+  if (!values.empty()) {
+    bool same = true;
+    for (std::size_t k = 2; k < values.size(); ++k) same = same && values[k].kind() == values[1].kind();
+    std::string typed = typed_edit<RowValue>(plan, values, here);
+    if (same && values.size() > 1) {
+      switch (values[1].kind()) {
+        case RowValue::Kind::Hundredths: typed = typed_edit<lake::Hundredths>(plan, values, here); break;
+        case RowValue::Kind::Int16: typed = typed_edit<std::int16_t>(plan, values, here); break;
+        case RowValue::Kind::Real32: typed = typed_edit<float>(plan, values, here); break;
+        case RowValue::Kind::Int32: break;
+      }
+    }
+    EXPECT_EQ(typed, row);
+  }
+  return row;
 }
 
 // A layout and its plan, made once as the programs make theirs.
