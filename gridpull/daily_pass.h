@@ -10,7 +10,6 @@
 #include <source_location>
 #include <span>
 #include <string_view>
-#include <utility>
 
 #include "common/row_plan.h"
 #include "common/value.h"
@@ -65,14 +64,6 @@ void write_value_rows(const RunState& s, std::int32_t columns, std::int32_t code
       return k == 0 ? lake::RowValue(j + 1) : value_of(first[k - 1][j]);
     });
   }
-}
-
-// A fixed array of values for one line, every entry set to `v`.
-template <std::size_t N>
-std::array<lake::Value, N> value_line(lake::Value v) {
-  return [&]<std::size_t... I>(std::index_sequence<I...>) {
-    return std::array<lake::Value, N>{((void)I, v)...};
-  }(std::make_index_sequence<N>{});
 }
 
 }  // namespace gridpull

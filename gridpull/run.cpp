@@ -2,6 +2,7 @@
 // base, the replacement of the extract file, the title line and the closing.
 #include <memory>
 
+#include "common/file_name.h"
 #include "common/folder_turn.h"
 #include "common/io.h"
 #include "gridpull/layouts.h"
@@ -15,15 +16,6 @@ const lake::Layout kTitleLine(layouts::kTitleLine);
 // " Finished!" and 40 blanks.
 constexpr char kFinished[] = " Finished!                                        ";
 static_assert(sizeof kFinished - 1 == 50);
-
-std::array<char, 12> name_with_code(std::string_view base, const std::array<char, 3>& code) {
-  std::array<char, 12> name;
-  name.fill(' ');
-  std::size_t n = 0;
-  for (char c : base) name[n++] = c;
-  for (char c : code) name[n++] = c;
-  return name;
-}
 
 std::string_view text(const std::array<char, 12>& a) { return {a.data(), a.size()}; }
 
@@ -45,11 +37,11 @@ void run_steps(RunState& s) {
 
   dialogue(s);
 
-  s.data_base_name = name_with_code("LAKEBASE.", s.lake_code);
+  s.data_base_name = lake::name_with_code("LAKEBASE.", s.lake_code);
   lake::wait_for_folder_turn();
   lake::open_record_file_two_step(kDataBaseUnit, text(s.data_base_name));
 
-  s.extract_name = name_with_code("DATAOUT.", s.lake_code);
+  s.extract_name = lake::name_with_code("DATAOUT.", s.lake_code);
   lake::replace_output_file(kExtractUnit, text(s.extract_name));
 
   read_base_header(s);
