@@ -24,6 +24,7 @@ void read_base_header(RunState& s) {
   std::int16_t unused16[6];
   std::uint8_t unused4a[4], unused4b[4];
   char unused50[50], unused20[20];
+  // unused16[5] takes both unused words, at 84 and 116: the stored data bases leave them unused.
   lake::read_record(kDataBaseUnit, 1,
                     {h.record_length, h.point_count, h.image_rows, h.image_columns, unused16[0], unused16[1],
                      unused16[2], unused16[3], h.start_row, h.start_column, h.end_row, h.end_column,
