@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "common/chars.h"
 #include "common/format.h"
 
 namespace lake::detail {
@@ -14,7 +15,6 @@ namespace {
 constexpr std::size_t kOutBytes = 8192;
 constexpr std::size_t kInBytes = 4096;
 constexpr std::size_t kLineWidth = 80;
-constexpr char kCtrlZ = 0x1A;
 
 struct Screen {
   std::atomic<int> fd{1};

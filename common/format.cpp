@@ -7,6 +7,7 @@
 #include <limits>
 #include <stdexcept>
 
+#include "common/chars.h"
 #include "common/edit.h"
 #include "common/fatal.h"
 
@@ -202,8 +203,6 @@ class LineReader {
   std::string_view line_;
   std::size_t pos_ = 0;
 };
-
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 // The columns [pos, end) of an integer or real field; a comma moves end to
 // just after itself, where the next field begins.

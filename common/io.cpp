@@ -107,12 +107,4 @@ bool read(int unit, const Layout& layout, std::initializer_list<Item> items, OnB
   return read_line(unit, layout, std::span<const Item>(items.begin(), items.size()), on_bad, here);
 }
 
-std::string_view file_name_of(std::string_view fixed_text) {
-  std::size_t start = 0;
-  while (start < fixed_text.size() && fixed_text[start] == ' ') ++start;
-  std::size_t end = start;
-  while (end < fixed_text.size() && fixed_text[end] != ' ' && fixed_text[end] != '\0') ++end;
-  return fixed_text.substr(start, end - start);
-}
-
 }  // namespace lake

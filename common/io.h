@@ -9,6 +9,7 @@
 #include <span>
 #include <string_view>
 
+#include "common/file_name.h"
 #include "common/layout.h"
 #include "common/value.h"
 
@@ -76,10 +77,5 @@ enum class OnBadField : std::uint8_t { Fatal, Branch };
 // a field held a character it does not take. End of input is always fatal.
 bool read(int unit, const Layout& layout, std::initializer_list<Item> items,
           OnBadField on_bad = OnBadField::Fatal, Here here = Here::current());
-
-// ---- file names ---------------------------------------------------------
-
-// Leading blanks skipped, ends at the first blank or NUL.
-std::string_view file_name_of(std::string_view fixed_text);
 
 }  // namespace lake

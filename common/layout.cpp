@@ -2,6 +2,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "common/chars.h"
 #include "common/edit.h"
 #include "common/format.h"
 #include "common/layout.h"
@@ -23,8 +24,6 @@ namespace {
 }
 
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 // Index just past the literal that starts with the quote at `at`, or npos when it is not closed.
 std::size_t literal_end(std::string_view s, std::size_t at) {
@@ -195,7 +194,7 @@ class Parser {
         fail("count without an item");
       }
     }
-    const char k = upper(s_[p_]);
+    const char k = upper_ascii(s_[p_]);
     if (k == '/' && counted) {
       ++p_;
       add_slash(count);

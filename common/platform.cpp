@@ -12,6 +12,8 @@
 #include <cstring>
 #include <ctime>
 
+#include "common/chars.h"
+
 namespace lake::platform {
 
 void Path::assign(std::string_view name) {
@@ -41,12 +43,10 @@ namespace {
 
 bool has_slash(std::string_view name) { return name.find('/') != std::string_view::npos; }
 
-char fold(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
 bool same_without_case(std::string_view a, const char* b) {
   std::size_t i = 0;
   for (; i < a.size(); ++i) {
-    if (b[i] == '\0' || fold(a[i]) != fold(b[i])) return false;
+    if (b[i] == '\0' || upper_ascii(a[i]) != upper_ascii(b[i])) return false;
   }
   return b[i] == '\0';
 }

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "common/chars.h"
 #include "common/format.h"
 #include "common/io.h"
 
@@ -12,8 +13,6 @@ namespace lake {
 using detail::Unit;
 
 namespace {
-
-constexpr unsigned char kCtrlZ = 0x1A;
 
 std::array<char, kMaxLine> g_line;  // the line read last; the rest of a longer one is skipped
 

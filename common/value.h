@@ -2,9 +2,12 @@
 // Each keeps its kind: 16/32-bit integer, 32-bit real, text with its length.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string_view>
+#include <utility>
 
 namespace lake {
 
@@ -31,6 +34,14 @@ class Value {
   float f_ = 0.0f;
   std::string_view t_;
 };
+
+// The values of one line, every entry `v`; the caller sets those it has.
+template <std::size_t N>
+std::array<Value, N> repeated_values(Value v) {
+  return [&]<std::size_t... I>(std::index_sequence<I...>) {
+    return std::array<Value, N>{((void)I, v)...};
+  }(std::make_index_sequence<N>{});
+}
 
 // A reader item: the caller's variable, by reference.
 class Item {

@@ -2,6 +2,7 @@
 // turns it into a month number or explains what it should look like.
 #include <string_view>
 
+#include "common/chars.h"
 #include "common/fatal.h"
 #include "common/io.h"
 #include "depthnorm/run_state.h"
@@ -20,11 +21,9 @@ void CAPS(std::span<char> text, const std::int32_t& count, std::source_location 
   const std::int32_t n = count;
   // A count beyond the text would reach outside it; the text's end stops it.
   for (std::int32_t i = 1; i <= n && static_cast<std::size_t>(i) <= text.size(); ++i) {
+    // Codes 97-122 less 32: the layer's ASCII folding, byte for byte.
     char& c = text[static_cast<std::size_t>(i - 1)];
-    const auto code = static_cast<unsigned char>(c);
-    if (code >= 97 && code <= 122) {
-      c = static_cast<char>(code - 32);
-    }
+    c = lake::upper_ascii(c);
   }
 }
 

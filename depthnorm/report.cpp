@@ -3,7 +3,6 @@
 #include <array>
 #include <span>
 #include <string_view>
-#include <utility>
 
 #include "common/calendar.h"
 #include "common/fatal.h"
@@ -31,14 +30,6 @@ constexpr std::string_view kSpecifiedMonths = "specified months.";
 constexpr std::string_view kSpecifiedMonthsDays = "The data covers all the days of the months";
 
 constexpr int kBlockDays = 12;
-
-// Values of one line; the writer is given as many as the block has days.
-template <std::size_t N>
-std::array<lake::Value, N> value_line() {
-  return []<std::size_t... I>(std::index_sequence<I...>) {
-    return std::array<lake::Value, N>{((void)I, lake::Value(std::int32_t{0}))...};
-  }(std::make_index_sequence<N>{});
-}
 
 void set_text(CoverageText& field, std::string_view text) {
   field.fill(' ');
@@ -80,7 +71,7 @@ void HEADER(const std::int8_t& month, const std::int32_t& first_day, const std::
   lake::write(kReportUnit, kMonthLine, {lake::kMonthAbbreviations[static_cast<std::size_t>(month - 1)]});
   lake::write(kReportUnit, kDayOfMonth);
 
-  auto days = value_line<kBlockDays>();
+  auto days = lake::repeated_values<kBlockDays>(lake::Value(std::int32_t{0}));
   std::size_t count = 0;
   for (std::int32_t day = first_day; day <= last_day; ++day) {
     if (count == days.size()) {

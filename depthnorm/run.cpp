@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "common/file_name.h"
 #include "common/folder_turn.h"
 #include "common/io.h"
 #include "depthnorm/layouts.h"
@@ -40,19 +41,6 @@ void take_columns(const std::array<char, kTailLength>& tail, std::size_t first, 
   }
 }
 
-std::array<char, 12> name_with_code(std::string_view base, const std::array<char, 3>& code) {
-  std::array<char, 12> name;
-  name.fill(' ');
-  std::size_t n = 0;
-  for (char c : base) {
-    name[n++] = c;
-  }
-  for (char c : code) {
-    name[n++] = c;
-  }
-  return name;
-}
-
 bool is(const MonthOption& option, std::string_view text) {
   return std::string_view(option.data(), option.size()) == text;
 }
@@ -75,8 +63,8 @@ void run_steps(RunState& s) {
     lake::write(lake::kConsole, kLakePrompt);
     lake::read(lake::kConsole, kLakeAnswer, {std::span<char>(s.lake_code)});
   }
-  s.profile_name = name_with_code("CLIMATOL.", s.lake_code);
-  s.report_name = name_with_code("ASC_PROF.", s.lake_code);
+  s.profile_name = lake::name_with_code("CLIMATOL.", s.lake_code);
+  s.report_name = lake::name_with_code("ASC_PROF.", s.lake_code);
 
   month_from_option(s, 6, s.first_month);
   month_from_option(s, 10, s.last_month);

@@ -65,9 +65,10 @@ void write_group(RunState& s, const PassDescription& pass, std::int32_t columns,
   for (std::int32_t k = 1; k <= columns; ++k) {
     pass.convert(s, k, code_count);
   }
+  // 11 labels also for a short last group, as the stored extract files were made; `columns` are written.
   const std::int32_t count = kGroupDays;
   GETDAYMON(walk_day, walk_month, count, s.date_labels);
-  auto labels = value_line<kGroupDays>(lake::Value(""));
+  auto labels = lake::repeated_values<kGroupDays>(lake::Value(""));
   for (std::int32_t k = 1; k <= columns; ++k) {
     const DateLabel& label = s.date_labels(k);
     labels[static_cast<std::size_t>(k - 1)] = lake::Value(std::string_view(label.data(), label.size()));

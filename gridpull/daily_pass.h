@@ -10,7 +10,6 @@
 #include <source_location>
 #include <span>
 #include <string_view>
-#include <utility>
 
 #include "common/row_plan.h"
 #include "common/value.h"
@@ -63,14 +62,6 @@ void write_value_rows(const RunState& s, std::int32_t columns, std::int32_t code
   for (std::int32_t j = 0; j < code_count; ++j) {
     lake::write(kExtractUnit, plan, j + 1, count, [first, j, value_of](std::size_t k) { return value_of(first[k][j]); });
   }
-}
-
-// A fixed array of values for one line, every entry set to `v`.
-template <std::size_t N>
-std::array<lake::Value, N> value_line(lake::Value v) {
-  return [&]<std::size_t... I>(std::index_sequence<I...>) {
-    return std::array<lake::Value, N>{((void)I, v)...};
-  }(std::make_index_sequence<N>{});
 }
 
 }  // namespace gridpull

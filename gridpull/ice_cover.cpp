@@ -15,6 +15,7 @@ const lake::RowPlan kValueRow(layouts::kIceRow);
 
 void heading(RunState& s) {
   const std::string_view title(s.header.title.data(), s.header.title.size());
+  // Twice, as the stored extract files have it.
   lake::write(kExtractUnit, kHeading, {title, s.header.point_count});
   lake::write(kExtractUnit, kHeading, {title, s.header.point_count});
 }

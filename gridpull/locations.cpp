@@ -90,6 +90,7 @@ PixelPosition pixel_position(std::int32_t p, std::int16_t image_columns, std::in
 }
 
 void locations_step(RunState& s) {
+  // Twice, as the screens of the stored runs show it.
   progress_line(s, "Location  ");
   progress_line(s, "Location  ");
 
@@ -116,6 +117,7 @@ void locations_step(RunState& s) {
 }
 
 void bathymetry_step(RunState& s) {
+  // Twice, as the screens of the stored runs show it.
   progress_line(s, "Bathymetry");
   progress_line(s, "Bathymetry");
 

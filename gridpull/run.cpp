@@ -2,6 +2,7 @@
 // base, the replacement of the extract file, the title line and the closing.
 #include <memory>
 
+#include "common/file_name.h"
 #include "common/folder_turn.h"
 #include "common/io.h"
 #include "gridpull/layouts.h"
@@ -16,15 +17,6 @@ const lake::Layout kTitleLine(layouts::kTitleLine);
 constexpr char kFinished[] = " Finished!                                        ";
 static_assert(sizeof kFinished - 1 == 50);
 
-std::array<char, 12> name_with_code(std::string_view base, const std::array<char, 3>& code) {
-  std::array<char, 12> name;
-  name.fill(' ');
-  std::size_t n = 0;
-  for (char c : base) name[n++] = c;
-  for (char c : code) name[n++] = c;
-  return name;
-}
-
 std::string_view text(const std::array<char, 12>& a) { return {a.data(), a.size()}; }
 
 void read_base_header(RunState& s) {
@@ -32,6 +24,7 @@ void read_base_header(RunState& s) {
   std::int16_t unused16[6];
   std::uint8_t unused4a[4], unused4b[4];
   char unused50[50], unused20[20];
+  // unused16[5] takes both unused words, at 84 and 116: the stored data bases leave them unused.
   lake::read_record(kDataBaseUnit, 1,
                     {h.record_length, h.point_count, h.image_rows, h.image_columns, unused16[0], unused16[1],
                      unused16[2], unused16[3], h.start_row, h.start_column, h.end_row, h.end_column,
@@ -45,11 +38,11 @@ void run_steps(RunState& s) {
 
   dialogue(s);
 
-  s.data_base_name = name_with_code("LAKEBASE.", s.lake_code);
+  s.data_base_name = lake::name_with_code("LAKEBASE.", s.lake_code);
   lake::wait_for_folder_turn();
   lake::open_record_file_two_step(kDataBaseUnit, text(s.data_base_name));
 
-  s.extract_name = name_with_code("DATAOUT.", s.lake_code);
+  s.extract_name = lake::name_with_code("DATAOUT.", s.lake_code);
   lake::replace_output_file(kExtractUnit, text(s.extract_name));
 
   read_base_header(s);

@@ -20,6 +20,7 @@ const lake::Layout kTrailer(layouts::kTemperatureTrailer);
 
 void heading(RunState& s) {
   const std::string_view title(s.header.title.data(), s.header.title.size());
+  // Twice, as the stored extract files have it.
   lake::write(kExtractUnit, kHeading, {title, s.header.point_count});
   lake::write(kExtractUnit, kHeading, {title, s.header.point_count});
 }
@@ -35,7 +36,7 @@ void statistics_row(std::string_view label, lake::Table1<float, kGroupDays>& sta
 }
 
 void rows(RunState& s, std::int32_t columns, std::int32_t code_count) {
-  auto line = value_line<kGroupDays + 1>(lake::Value(0.0f));
+  auto line = lake::repeated_values<kGroupDays + 1>(lake::Value(0.0f));
   statistics_row("Mean ", s.day_stats.mean, columns, line);
   statistics_row("StdDv", s.day_stats.std_dev, columns, line);
   statistics_row("Min  ", s.day_stats.minimum, columns, line);
