@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "common/chars.h"
-#include "common/format.h"
+#include "common/layout_walk.h"
 
 namespace lake::detail {
 
@@ -141,7 +141,7 @@ void finish_line(std::source_location here) {
   g_out.failed = false;
   if (!ok) {
     const UnitReport report = console_report(false, true);
-    fatal_with(ErrorKind::WriteFailed, &report, here);
+    fatal_with(ErrorKind::WriteFailed, report, here);
   }
 }
 

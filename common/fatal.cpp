@@ -107,50 +107,39 @@ Message message_with(ErrorKind kind, platform::Cause cause) {
   return m;
 }
 
-}  // namespace
-
-namespace detail {
-
-void fatal_with(ErrorKind kind, const UnitReport* report, std::source_location loc) {
+// Both ends by error come here: the report of a unit, or none.
+[[noreturn]] void end_fatal(ErrorKind kind, const detail::UnitReport* report, std::source_location loc) {
   if (g_ending) throw RunEnd{4};
   g_ending = true;
   // What the report shows is taken before anything is closed.
   const int depth = g_depth;
-  std::array<RoutineEntry, kMaxFrames> chain;
+  std::array<detail::RoutineEntry, kMaxFrames> chain;
   for (int i = 0; i < depth; ++i) {
     const Frame& f = g_frames[static_cast<std::size_t>(depth - 1 - i)];
     chain[static_cast<std::size_t>(i)] = {f.name, i == 0 ? loc.line() : f.line};
   }
-  UnitReport unit;
+  detail::UnitReport unit;
   if (report != nullptr) unit = *report;
 
-  Failure ignored;
-  close_all_units(ignored);  // the console's end-of-run advance comes before the report
+  detail::Failure ignored;
+  detail::close_all_units(ignored);  // the console's end-of-run advance comes before the report
   const Message message = message_with(kind, unit.cause);
-  write_report(g_err_fd.load(), kind, message.view(), report != nullptr ? &unit : nullptr,
-               std::span<const RoutineEntry>(chain.data(), static_cast<std::size_t>(depth)));
+  detail::write_report(g_err_fd.load(), kind, message.view(), report != nullptr ? &unit : nullptr,
+                       std::span<const detail::RoutineEntry>(chain.data(), static_cast<std::size_t>(depth)));
   throw RunEnd{4};
 }
 
-}  // namespace detail
+}  // namespace
 
-void fatal(ErrorKind kind, std::source_location loc) { detail::fatal_with(kind, nullptr, loc); }
+void fatal(ErrorKind kind, std::source_location loc) { end_fatal(kind, nullptr, loc); }
 
-void fatal_unit(ErrorKind kind, int unit, bool with_record, bool reading, std::source_location loc) {
-  detail::UnitReport report;
-  if (unit == kConsole) {
-    report = detail::console_report(reading, with_record);
-  } else if (const detail::Unit* u = detail::find_unit(unit)) {
-    report = detail::report_of(*u, with_record);
-  } else {
-    report = detail::report_of_name({}, unit);
-  }
-  detail::fatal_with(kind, &report, loc);
+void detail::fatal_with(ErrorKind kind, const UnitReport& report, std::source_location loc) {
+  end_fatal(kind, &report, loc);
 }
 
 void normal_end(std::source_location loc) {
   detail::Failure failure;
-  if (!detail::close_all_units(failure)) detail::fatal_with(failure.kind, &failure.report, loc);
+  if (!detail::close_all_units(failure)) detail::fatal_with(failure.kind, failure.report, loc);
   throw RunEnd{0};
 }
 

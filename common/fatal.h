@@ -9,6 +9,9 @@
 
 namespace lake {
 
+// The source line an operation is called from: the fatal report names it.
+using Here = std::source_location;
+
 // One kind per row of the fatal-error table; each has its own message.
 enum class ErrorKind : std::uint8_t {
   FileMissing = 1,   // file (or its directory) does not exist
@@ -48,10 +51,12 @@ struct RunEnd {
 // the run with status 4. The report names loc's line for the innermost routine.
 [[noreturn]] void fatal(ErrorKind kind, std::source_location loc = std::source_location::current());
 
-// A fatal error of a unit (file or console). with_record adds ", RECORD=" and
-// the column. For the console, `reading` chooses STDIN over STDOUT.
-[[noreturn]] void fatal_unit(ErrorKind kind, int unit, bool with_record, bool reading = false,
-                             std::source_location loc = std::source_location::current());
+namespace detail {
+struct UnitReport;
+// The common layer's way into a fatal error of a unit (file or console):
+// what the report shows of it was taken at the failure (units.h).
+[[noreturn]] void fatal_with(ErrorKind kind, const UnitReport& report, std::source_location loc);
+}  // namespace detail
 
 // Normal end (also the quit answers): closes every unit, then status 0
 // (or 4 when a close fails).

@@ -1,6 +1,6 @@
 #include "common/folder_turn.h"
 
-#include "common/io.h"
+#include "common/layout_io.h"
 #include "common/platform.h"
 
 namespace lake {

@@ -4,7 +4,7 @@
 
 #include "common/chars.h"
 #include "common/edit.h"
-#include "common/format.h"
+#include "common/layout_walk.h"
 #include "common/layout.h"
 
 namespace lake {

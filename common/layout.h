@@ -1,5 +1,4 @@
-// Layouts in edit-descriptor notation, parsed once, and the one walk that
-// both the writer and the reader use.
+// Layouts in edit-descriptor notation, parsed once; layout_walk.h walks them.
 #pragma once
 
 #include <array>
@@ -49,14 +48,6 @@ class Layout {
   std::size_t count_ = 0;
   std::size_t reversion_ = 0;
   std::string_view notation_;
-};
-
-// Receives the finished lines of one layout write.
-class LineSink {
- public:
-  virtual ~LineSink() = default;
-  // chars: the line's characters; dollar: a $ was carried out in the line.
-  virtual void line(std::string_view chars, bool dollar) = 0;
 };
 
 }  // namespace lake

@@ -2,7 +2,10 @@
 #include <cerrno>
 #include <cstring>
 
-#include "common/io.h"
+#include "common/record_file.h"
+
+#include "common/file_name.h"
+#include "common/text_file.h"
 #include "common/units.h"
 
 namespace lake {
@@ -14,15 +17,12 @@ namespace {
 constexpr std::int32_t kMaxRecordLength = 32767;
 constexpr std::int32_t kFirstStepLength = 256;
 
-[[noreturn]] void fail(ErrorKind kind, const detail::UnitReport& report, Here here) {
-  detail::fatal_with(kind, &report, here);
-}
 
 }  // namespace
 
 void open_record_file(int unit, std::string_view given, std::int32_t record_length, Here here) {
   const std::string_view name = file_name_of(given);
-  if (name.size() > platform::kMaxName) fail(ErrorKind::NameTooLong, detail::report_of_name(name, unit), here);
+  if (name.size() > platform::kMaxName) detail::fatal_with(ErrorKind::NameTooLong, detail::report_of_name(name, unit), here);
   close_unit(unit, Disposition::Keep, here);
   Unit* u = detail::free_unit();
   if (u == nullptr) fatal(ErrorKind::TooManyFiles, here);
@@ -32,21 +32,21 @@ void open_record_file(int unit, std::string_view given, std::int32_t record_leng
     case platform::OpenStatus::Ok:
       break;
     case platform::OpenStatus::Missing:
-      fail(ErrorKind::FileMissing, detail::report_of_name(name, unit), here);
+      detail::fatal_with(ErrorKind::FileMissing, detail::report_of_name(name, unit), here);
     case platform::OpenStatus::Access:
-      fail(ErrorKind::FileAccess, detail::report_of_name(name, unit, file.cause), here);
+      detail::fatal_with(ErrorKind::FileAccess, detail::report_of_name(name, unit, file.cause), here);
     case platform::OpenStatus::TooMany:
       fatal(ErrorKind::TooManyFiles, here);
   }
   if (record_length <= 0 || record_length > kMaxRecordLength) {
     platform::close_file(file.fd);
-    fail(record_length <= 0 ? ErrorKind::RecordLengthLow : ErrorKind::RecordLengthHigh,
+    detail::fatal_with(record_length <= 0 ? ErrorKind::RecordLengthLow : ErrorKind::RecordLengthHigh,
          detail::report_of_name(name, unit), here);
   }
   const std::int64_t size = platform::file_size(file.fd);
   if (size < 0) {
     platform::close_file(file.fd);
-    fail(ErrorKind::FileAccess, detail::report_of_name(name, unit), here);
+    detail::fatal_with(ErrorKind::FileAccess, detail::report_of_name(name, unit), here);
   }
   detail::enter_unit(*u, unit, detail::UnitKind::Record, name, file);
   u->record_length = record_length;
@@ -62,20 +62,20 @@ std::int16_t open_record_file_two_step(int unit, std::string_view name, Here her
   return stored;
 }
 
-void read_record(int unit, std::int32_t record, std::span<const Field> fields, Here here) {
+void read_record(int unit, std::int32_t record, std::span<const RecordTarget> fields, Here here) {
   Unit* u = detail::find_unit(unit);
   if (u == nullptr || u->kind != detail::UnitKind::Record) {
-    fail(ErrorKind::ReadFailed, u != nullptr ? detail::report_of(*u, false) : detail::report_of_name({}, unit), here);
+    detail::fatal_with(ErrorKind::ReadFailed, u != nullptr ? detail::report_of(*u, false) : detail::report_of_name({}, unit), here);
   }
-  if (record <= 0) fail(ErrorKind::RecordNumber, detail::report_of(*u, false), here);
+  if (record <= 0) detail::fatal_with(ErrorKind::RecordNumber, detail::report_of(*u, false), here);
   // Checked before any field: the report keeps the last record found.
-  if (record > u->record_count) fail(ErrorKind::EndOfFile, detail::report_of(*u, true), here);
+  if (record > u->record_count) detail::fatal_with(ErrorKind::EndOfFile, detail::report_of(*u, true), here);
   u->record = record;
   u->column = 0;
 
   const auto length = static_cast<std::size_t>(u->record_length);
   std::size_t wanted = 0;
-  for (const Field& f : fields) {
+  for (const RecordTarget& f : fields) {
     wanted += f.size;
     if (wanted >= length) {
       wanted = length;
@@ -88,11 +88,11 @@ void read_record(int unit, std::int32_t record, std::span<const Field> fields, H
     if (got != static_cast<long>(wanted)) {
       // A file cut while it was read ends early; anything else the system says.
       u->cause = got < 0 ? platform::cause_of(errno) : platform::Cause::None;
-      fail(ErrorKind::ReadFailed, detail::report_of(*u, true), here);
+      detail::fatal_with(ErrorKind::ReadFailed, detail::report_of(*u, true), here);
     }
   }
   std::size_t pos = 0;
-  for (const Field& f : fields) {
+  for (const RecordTarget& f : fields) {
     const std::size_t from_record = pos < wanted ? std::min(f.size, wanted - pos) : 0;
     auto* dst = static_cast<unsigned char*>(f.dst);
     if (from_record > 0) std::memcpy(dst, u->block.data() + pos, from_record);

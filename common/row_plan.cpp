@@ -8,7 +8,7 @@
 
 #include "common/checked.h"
 #include "common/console.h"
-#include "common/io.h"
+#include "common/layout_io.h"
 #include "common/text_file.h"
 
 namespace lake {

@@ -16,8 +16,8 @@
 #include <string_view>
 #include <type_traits>
 
-#include "common/format.h"
-#include "common/io.h"
+#include "common/layout_walk.h"
+#include "common/layout_io.h"
 #include "common/layout.h"
 #include "common/text_file.h"
 #include "common/value.h"

@@ -5,8 +5,9 @@
 #include <stdexcept>
 
 #include "common/chars.h"
-#include "common/format.h"
-#include "common/io.h"
+#include "common/layout_walk.h"
+#include "common/file_name.h"
+#include "common/layout_io.h"
 
 namespace lake {
 
@@ -16,22 +17,11 @@ namespace {
 
 std::array<char, kMaxLine> g_line;  // the line read last; the rest of a longer one is skipped
 
-[[noreturn]] void fail(ErrorKind kind, const Unit& u, bool with_record, Here here) {
-  const detail::UnitReport report = detail::report_of(u, with_record);
-  detail::fatal_with(kind, &report, here);
-}
-
-[[noreturn]] void fail_name(ErrorKind kind, std::string_view name, int unit, Here here,
-                           platform::Cause cause = platform::Cause::None) {
-  const detail::UnitReport report = detail::report_of_name(name, unit, cause);
-  detail::fatal_with(kind, &report, here);
-}
-
 void append(Unit& u, std::string_view bytes, bool counts, Here here) {
   std::size_t held = u.held.load();
   while (!bytes.empty()) {
     if (held == detail::kBlockBytes) {
-      if (!detail::write_out(u)) fail(ErrorKind::WriteFailed, u, true, here);
+      if (!detail::write_out(u)) detail::fatal_with(ErrorKind::WriteFailed, detail::report_of(u, true), here);
       held = 0;
     }
     const std::size_t n = std::min(bytes.size(), detail::kBlockBytes - held);
@@ -47,7 +37,7 @@ void append(Unit& u, std::string_view bytes, bool counts, Here here) {
 void start_writing(Unit& u, Here here) {
   if (u.mode == detail::TextMode::Read) {
     const std::int64_t at = u.read_offset - static_cast<std::int64_t>(u.read_len - u.read_pos);
-    if (!platform::cut_file(u.fd.load(), at)) fail(ErrorKind::WriteFailed, u, true, here);
+    if (!platform::cut_file(u.fd.load(), at)) detail::fatal_with(ErrorKind::WriteFailed, detail::report_of(u, true), here);
     u.read_pos = u.read_len = 0;
   }
   u.mode = detail::TextMode::Write;
@@ -56,9 +46,9 @@ void start_writing(Unit& u, Here here) {
 void start_reading(Unit& u, Here here) {
   if (u.mode == detail::TextMode::Write) {
     // Without a rewind, reading goes on from the end of what was written.
-    if (!detail::write_out(u)) fail(ErrorKind::WriteFailed, u, true, here);
+    if (!detail::write_out(u)) detail::fatal_with(ErrorKind::WriteFailed, detail::report_of(u, true), here);
     u.read_offset = platform::write_position(u.fd.load());
-    if (u.read_offset < 0) fail(ErrorKind::ReadFailed, u, true, here);
+    if (u.read_offset < 0) detail::fatal_with(ErrorKind::ReadFailed, detail::report_of(u, true), here);
   } else if (u.mode == detail::TextMode::Opened) {
     u.read_offset = 0;
   }
@@ -71,7 +61,7 @@ int next_byte(Unit& u, Here here) {
     const long n = platform::read_at(u.fd.load(), u.block.data(), u.block.size(), u.read_offset);
     if (n < 0) {
       u.cause = platform::cause_of(errno);
-      fail(ErrorKind::ReadFailed, u, true, here);
+      detail::fatal_with(ErrorKind::ReadFailed, detail::report_of(u, true), here);
     }
     if (n == 0) return -1;
     u.read_len = static_cast<std::size_t>(n);
@@ -91,7 +81,7 @@ Unit& find_text_unit(int number, bool for_write, Here here) {
   Unit* u = find_unit(number);
   if (u == nullptr || u->kind != UnitKind::Text) {
     const UnitReport report = u != nullptr ? report_of(*u, false) : report_of_name({}, number);
-    fatal_with(for_write ? ErrorKind::WriteFailed : ErrorKind::ReadFailed, &report, here);
+    fatal_with(for_write ? ErrorKind::WriteFailed : ErrorKind::ReadFailed, report, here);
   }
   g_last_text_unit = u;
   return *u;
@@ -126,11 +116,11 @@ std::string_view text_read_line(Unit& u, Here here) {
   if (u.mode != TextMode::Read) start_reading(u, here);
   ++u.record;
   u.column = 0;
-  if (u.data_end) fail(ErrorKind::EndOfFile, u, true, here);
+  if (u.data_end) detail::fatal_with(ErrorKind::EndOfFile, detail::report_of(u, true), here);
   int c = next_byte(u, here);
   if (c < 0 || c == kCtrlZ) {
     u.data_end = true;
-    fail(ErrorKind::EndOfFile, u, true, here);
+    detail::fatal_with(ErrorKind::EndOfFile, detail::report_of(u, true), here);
   }
   std::size_t size = 0;
   for (;;) {
@@ -164,7 +154,7 @@ bool open_existing(int unit, std::string_view given, Here here) {
 
 void create_new(int unit, std::string_view given, Here here) {
   const std::string_view name = file_name_of(given);
-  if (name.size() > platform::kMaxName) fail_name(ErrorKind::NameTooLong, name, unit, here);
+  if (name.size() > platform::kMaxName) detail::fatal_with(ErrorKind::NameTooLong, detail::report_of_name(name, unit), here);
   close_unit(unit, Disposition::Keep, here);
   Unit* u = detail::free_unit();
   if (u == nullptr) fatal(ErrorKind::TooManyFiles, here);
@@ -173,11 +163,11 @@ void create_new(int unit, std::string_view given, Here here) {
     case platform::CreateStatus::Ok:
       break;
     case platform::CreateStatus::Exists:
-      fail_name(ErrorKind::FileExists, name, unit, here, file.cause);
+      detail::fatal_with(ErrorKind::FileExists, detail::report_of_name(name, unit, file.cause), here);
     case platform::CreateStatus::TooMany:
       fatal(ErrorKind::TooManyFiles, here);
     case platform::CreateStatus::Failed:
-      fail_name(ErrorKind::CannotCreate, name, unit, here, file.cause);
+      detail::fatal_with(ErrorKind::CannotCreate, detail::report_of_name(name, unit, file.cause), here);
   }
   detail::enter_unit(*u, unit, detail::UnitKind::Text, name, file);
   u->mode = detail::TextMode::Write;
@@ -191,7 +181,7 @@ void replace_output_file(int unit, std::string_view name, Here here) {
 void rewind_unit(int unit, Here here) {
   Unit* u = detail::find_unit(unit);
   if (u == nullptr || u->kind != detail::UnitKind::Text) return;
-  if (!detail::write_out(*u)) fail(ErrorKind::WriteFailed, *u, true, here);
+  if (!detail::write_out(*u)) detail::fatal_with(ErrorKind::WriteFailed, detail::report_of(*u, true), here);
   u->mode = detail::TextMode::Read;
   u->read_offset = 0;
   u->read_pos = u->read_len = 0;
@@ -204,7 +194,7 @@ void close_unit(int unit, Disposition disposition, Here here) {
   Unit* u = detail::find_unit(unit);
   if (u == nullptr) return;
   detail::Failure failure;
-  if (!detail::close_entry(*u, disposition, failure)) detail::fatal_with(failure.kind, &failure.report, here);
+  if (!detail::close_entry(*u, disposition, failure)) detail::fatal_with(failure.kind, failure.report, here);
 }
 
 }  // namespace lake

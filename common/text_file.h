@@ -1,5 +1,6 @@
-// Lines of an output file: written into the unit's block, read back after
-// a rewind. Internal to the common layer; io.cpp and row_plan.cpp call these.
+// Text files: the output file replacement, creation, rewind and closing the
+// programs call; and, inside the common layer, the lines of a file written
+// into the unit's block and read back after a rewind.
 #pragma once
 
 #include <atomic>
@@ -9,8 +10,23 @@
 #include <span>
 #include <string_view>
 
-#include "common/format.h"
+#include "common/layout_walk.h"
 #include "common/units.h"
+
+namespace lake {
+
+enum class Disposition : std::uint8_t { Keep, Delete };
+
+// Existing file open with an error branch: false when it cannot be opened.
+bool open_existing(int unit, std::string_view name, Here here = Here::current());
+void create_new(int unit, std::string_view name, Here here = Here::current());
+// Open as existing; if that worked, close with deletion; create anew.
+void replace_output_file(int unit, std::string_view name, Here here = Here::current());
+void rewind_unit(int unit, Here here = Here::current());
+// Closes any unit (record file or text file); a unit not open: nothing.
+void close_unit(int unit, Disposition disposition = Disposition::Keep, Here here = Here::current());
+
+}  // namespace lake
 
 namespace lake::detail {
 

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "common/console.h"
+#include "common/text_file.h"
 
 namespace lake::detail {
 

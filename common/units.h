@@ -10,8 +10,11 @@
 #include <string_view>
 
 #include "common/fatal.h"
-#include "common/io.h"
 #include "common/platform.h"
+
+namespace lake {
+enum class Disposition : std::uint8_t;  // text_file.h
+}
 
 namespace lake::detail {
 
@@ -98,8 +101,6 @@ void close_all_on_interrupt();
 // Run start: forgets whatever an earlier run left.
 void reset_units();
 
-// A fatal error with a unit context already taken (or none).
-[[noreturn]] void fatal_with(ErrorKind kind, const UnitReport* report, std::source_location loc);
 
 // The interrupt key held off without a system call: a key that arrives in a
 // hold is left pending and the outermost hold's end carries it out.

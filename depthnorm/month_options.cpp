@@ -4,7 +4,7 @@
 
 #include "common/chars.h"
 #include "common/fatal.h"
-#include "common/io.h"
+#include "common/layout_io.h"
 #include "depthnorm/run_state.h"
 
 namespace depthnorm {

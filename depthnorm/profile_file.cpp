@@ -4,7 +4,8 @@
 
 #include "common/calendar.h"
 #include "common/fatal.h"
-#include "common/io.h"
+#include "common/layout_io.h"
+#include "common/record_file.h"
 #include "depthnorm/run_state.h"
 
 namespace depthnorm {
@@ -23,8 +24,8 @@ void read_header_record(HeaderRecord& header) {
   std::uint8_t unused_2_5[4], unused_10_28[19], unused_69, unused_90;
   char unused_91_110[20];
   lake::read_record(kProfileUnit, 1,
-                    {header.record_length, lake::Field(unused_2_5, sizeof unused_2_5), header.depth_count,
-                     header.day_record_count, lake::Field(unused_10_28, sizeof unused_10_28),
+                    {header.record_length, lake::RecordTarget(unused_2_5, sizeof unused_2_5), header.depth_count,
+                     header.day_record_count, lake::RecordTarget(unused_10_28, sizeof unused_10_28),
                      std::span<char>(header.title), unused_69, std::span<char>(header.subtitle), unused_90,
                      std::span<char>(unused_91_110)});
 }
@@ -49,14 +50,14 @@ void day_pass(DayTable& table, StoredValues& stored, const HeaderRecord& header,
     ++day_index;
     if (depth_count >= 1) {
       lake::read_record(kProfileUnit, record,
-                        {unused_0, month, lake::Field(unused_2_5, sizeof unused_2_5), scale, offset,
-                         lake::Field(stored.data(), 2 * static_cast<std::size_t>(values_read))});
+                        {unused_0, month, lake::RecordTarget(unused_2_5, sizeof unused_2_5), scale, offset,
+                         lake::RecordTarget(stored.data(), 2 * static_cast<std::size_t>(values_read))});
       if (depth_count > kMaxDepths) {
         lake::fatal(lake::ErrorKind::Subscript);
       }
     } else {
       lake::read_record(kProfileUnit, record,
-                        {unused_0, month, lake::Field(unused_2_5, sizeof unused_2_5), scale, offset});
+                        {unused_0, month, lake::RecordTarget(unused_2_5, sizeof unused_2_5), scale, offset});
     }
 
     if (month >= 1 && month <= 12) {

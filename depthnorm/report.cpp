@@ -6,7 +6,7 @@
 
 #include "common/calendar.h"
 #include "common/fatal.h"
-#include "common/io.h"
+#include "common/layout_io.h"
 #include "common/row_plan.h"
 #include "depthnorm/layouts.h"
 #include "depthnorm/run_state.h"

@@ -6,7 +6,9 @@
 
 #include "common/file_name.h"
 #include "common/folder_turn.h"
-#include "common/io.h"
+#include "common/layout_io.h"
+#include "common/record_file.h"
+#include "common/text_file.h"
 #include "depthnorm/layouts.h"
 #include "depthnorm/run_state.h"
 

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "common/format.h"
+#include "common/layout_walk.h"
 #include "fuzz/harness.h"
 
 namespace {

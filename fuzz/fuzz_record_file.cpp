@@ -1,6 +1,8 @@
 // The record file reader on arbitrary files: the two-step opening, then reads
 // of records and fields chosen by the file's own bytes.
-#include "common/io.h"
+#include "common/layout_io.h"
+#include "common/record_file.h"
+#include "common/text_file.h"
 #include "fuzz/harness.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -15,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           const std::int32_t record = 1 + data[k] % 8;
           const std::size_t first = 1 + data[k + 1] * 64u;
           const std::size_t second = data[k + 2] * 128u;
-          lake::read_record(11, record, {lake::Field(buffer, first), lake::Field(buffer + first, second)});
+          lake::read_record(11, record, {lake::RecordTarget(buffer, first), lake::RecordTarget(buffer + first, second)});
         }
         lake::close_unit(11);
       },

@@ -4,7 +4,8 @@
 
 #include "common/calendar.h"
 #include "common/checked.h"
-#include "common/io.h"
+#include "common/layout_io.h"
+#include "common/record_file.h"
 #include "gridpull/layouts.h"
 #include "gridpull/getdaymon.h"
 

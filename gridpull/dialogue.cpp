@@ -1,6 +1,6 @@
 // GRIDPULL's dialogue: which lake, which data kinds, which months. Wrong
 // answers bring a message and the question again; Q quits with status 0.
-#include "common/io.h"
+#include "common/layout_io.h"
 #include "gridpull/layouts.h"
 #include "gridpull/run_state.h"
 

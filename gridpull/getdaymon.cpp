@@ -2,7 +2,7 @@
 
 #include <span>
 
-#include "common/io.h"
+#include "common/layout_io.h"
 #include "gridpull/layouts.h"
 
 namespace gridpull {

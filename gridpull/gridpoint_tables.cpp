@@ -3,8 +3,9 @@
 // scratch file, which is deleted after it.
 #include <string_view>
 
-#include "common/io.h"
+#include "common/layout_io.h"
 #include "common/row_plan.h"
+#include "common/text_file.h"
 #include "gridpull/layouts.h"
 #include "gridpull/run_state.h"
 

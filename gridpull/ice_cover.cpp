@@ -1,7 +1,7 @@
 // The ice cover pass: the ice cover classes of the byte codes as percentages.
 #include <array>
 
-#include "common/io.h"
+#include "common/layout_io.h"
 #include "common/row_plan.h"
 #include "gridpull/daily_pass.h"
 #include "gridpull/layouts.h"

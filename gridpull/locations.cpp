@@ -8,8 +8,10 @@
 #include <utility>
 
 #include "common/checked.h"
-#include "common/io.h"
+#include "common/layout_io.h"
 #include "common/row_plan.h"
+#include "common/record_file.h"
+#include "common/text_file.h"
 #include "gridpull/layouts.h"
 #include "gridpull/mercat.h"
 #include "gridpull/run_state.h"
@@ -36,8 +38,8 @@ std::int32_t bytes_within_buffer(std::int32_t first, std::int32_t count) {
 }
 
 template <std::size_t... I>
-std::array<lake::Field, sizeof...(I) + 1> with_tail(const std::array<lake::Field, sizeof...(I)>& head,
-                                                    lake::Field tail, std::index_sequence<I...>) {
+std::array<lake::RecordTarget, sizeof...(I) + 1> with_tail(const std::array<lake::RecordTarget, sizeof...(I)>& head,
+                                                    lake::RecordTarget tail, std::index_sequence<I...>) {
   return {head[I]..., tail};
 }
 
@@ -45,13 +47,13 @@ std::array<lake::Field, sizeof...(I) + 1> with_tail(const std::array<lake::Field
 // the fields of `head`. A byte that would land outside the buffer is the
 // subscript fault, raised once the bytes before it have been read.
 template <std::size_t H>
-void read_into_buffer(RunState& s, std::int32_t record, const std::array<lake::Field, H>& head,
+void read_into_buffer(RunState& s, std::int32_t record, const std::array<lake::RecordTarget, H>& head,
                       std::int32_t first, std::int32_t count, std::source_location here) {
   const std::int32_t within = bytes_within_buffer(first, count);
   std::uint8_t* const into = within > 0 ? &s.record_buffer(first, here) : s.record_buffer.data();
-  const std::array<lake::Field, H + 1> fields =
-      with_tail(head, lake::Field(into, static_cast<std::size_t>(within)), std::make_index_sequence<H>());
-  lake::read_record(kDataBaseUnit, record, std::span<const lake::Field>(fields.data(), within > 0 ? H + 1 : H),
+  const std::array<lake::RecordTarget, H + 1> fields =
+      with_tail(head, lake::RecordTarget(into, static_cast<std::size_t>(within)), std::make_index_sequence<H>());
+  lake::read_record(kDataBaseUnit, record, std::span<const lake::RecordTarget>(fields.data(), within > 0 ? H + 1 : H),
                     here);
   if (within < count) {
     lake::fatal(lake::ErrorKind::Subscript, here);
@@ -60,7 +62,7 @@ void read_into_buffer(RunState& s, std::int32_t record, const std::array<lake::F
 
 void read_into_buffer(RunState& s, std::int32_t record, std::int32_t first, std::int32_t count,
                       std::source_location here = std::source_location::current()) {
-  read_into_buffer(s, record, std::array<lake::Field, 0>{}, first, count, here);
+  read_into_buffer(s, record, std::array<lake::RecordTarget, 0>{}, first, count, here);
 }
 
 std::int16_t image_grid_of(const std::array<char, 3>& lake_code) {
@@ -127,7 +129,7 @@ void bathymetry_step(RunState& s) {
   std::uint8_t unused_byte2 = 0;
   std::int16_t unused16[3] = {};
   std::array<char, 16> unused_text{};
-  const std::array<lake::Field, 12> head = {
+  const std::array<lake::RecordTarget, 12> head = {
       unused_byte1,    unused_byte2,    unused16[0],     unused16[1],     unused16[2],   s.bathy_mean,
       s.bathy_std_dev, s.bathy_minimum, s.bathy_maximum, s.code_scale,    s.code_offset, std::span<char>(unused_text)};
   read_into_buffer(s, 4, head, 1, record_length - 48, std::source_location::current());

@@ -4,7 +4,9 @@
 
 #include "common/file_name.h"
 #include "common/folder_turn.h"
-#include "common/io.h"
+#include "common/layout_io.h"
+#include "common/record_file.h"
+#include "common/text_file.h"
 #include "gridpull/layouts.h"
 #include "gridpull/run_state.h"
 
@@ -28,7 +30,7 @@ void read_base_header(RunState& s) {
   lake::read_record(kDataBaseUnit, 1,
                     {h.record_length, h.point_count, h.image_rows, h.image_columns, unused16[0], unused16[1],
                      unused16[2], unused16[3], h.start_row, h.start_column, h.end_row, h.end_column,
-                     lake::Field(unused4a, 4), lake::Field(unused4b, 4), unused16[4],
+                     lake::RecordTarget(unused4a, 4), lake::RecordTarget(unused4b, 4), unused16[4],
                      std::span<char>(unused50), unused16[5], std::span<char>(h.title),
                      unused16[5], std::span<char>(unused20)});
 }

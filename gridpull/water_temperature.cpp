@@ -4,7 +4,7 @@
 #include <span>
 
 #include "common/checked.h"
-#include "common/io.h"
+#include "common/layout_io.h"
 #include "common/row_plan.h"
 #include "gridpull/daily_pass.h"
 #include "gridpull/layouts.h"

@@ -19,10 +19,11 @@
 
 #include "common/checked.h"
 #include "common/fatal.h"
-#include "common/format.h"
-#include "common/io.h"
+#include "common/layout_walk.h"
+#include "common/layout_io.h"
 #include "common/layout.h"
 #include "common/row_plan.h"
+#include "common/text_file.h"
 #include "depthnorm/layouts.h"
 #include "gridpull/layouts.h"
 #include "support/in_process.h"

@@ -16,8 +16,10 @@
 
 #include "common/checked.h"
 #include "common/fatal.h"
-#include "common/io.h"
+#include "common/layout_io.h"
 #include "common/report.h"
+#include "common/record_file.h"
+#include "common/text_file.h"
 #include "support/in_process.h"
 #include "support/run_binary.h"
 

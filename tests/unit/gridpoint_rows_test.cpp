@@ -14,10 +14,12 @@
 #include <vector>
 
 #include "common/fatal.h"
-#include "common/format.h"
-#include "common/io.h"
+#include "common/layout_walk.h"
+#include "common/layout_io.h"
 #include "common/layout.h"
 #include "common/row_plan.h"
+#include "common/text_file.h"
+#include "common/units.h"
 #include "gridpull/layouts.h"
 #include "support/in_process.h"
 #include "support/random_reals.h"
@@ -217,7 +219,8 @@ ReadBack read_back(const std::string& bytes) {
     if (!lake::open_existing(25, "SCRATCH.TMP")) return;
     lake::read(25, layout, {r.number, r.latitude, r.longitude});
     r.read = true;
-    lake::fatal_unit(lake::ErrorKind::ReadFailed, 25, true, false);
+    lake::detail::fatal_with(lake::ErrorKind::ReadFailed, lake::detail::report_of(*lake::detail::find_unit(25), true),
+                             std::source_location::current());
   });
   r.status = o.status;
   r.err = testing_support::without_line_ends(o.err);

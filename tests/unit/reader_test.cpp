@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "common/format.h"
+#include "common/layout_walk.h"
 #include "common/layout.h"
 
 namespace {

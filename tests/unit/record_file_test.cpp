@@ -13,7 +13,9 @@
 #include <vector>
 
 #include "common/fatal.h"
-#include "common/io.h"
+#include "common/layout_io.h"
+#include "common/record_file.h"
+#include "common/text_file.h"
 #include "support/in_process.h"
 #include "support/run_binary.h"
 #include "tools/record_builder.h"
@@ -125,11 +127,11 @@ TEST(RecordFile, FieldsPastTheRecordEndAreBlanks) {
   std::int16_t whole = 0;
   const Outcome o = run_in(dir, [&] {
     lake::open_record_file(1, "SHORT.REC", 3);
-    lake::read_record(1, 2, {lake::Field(a, 2), lake::Field(b, 2)});
-    lake::read_record(1, 3, {lake::Field(e, 3)});
+    lake::read_record(1, 2, {lake::RecordTarget(a, 2), lake::RecordTarget(b, 2)});
+    lake::read_record(1, 3, {lake::RecordTarget(e, 3)});
     lake::close_unit(1);
     lake::open_record_file(1, "SHORT.REC", 2);
-    lake::read_record(1, 1, {lake::Field(c, 2), lake::Field(d, 16)});
+    lake::read_record(1, 1, {lake::RecordTarget(c, 2), lake::RecordTarget(d, 16)});
     lake::read_record(1, 5, {whole});
   });
   ASSERT_EQ(o.status, 0) << o.err;
@@ -165,8 +167,8 @@ TEST(RecordFile, EmptyFieldListStillNeedsAWholeRecord) {
   int line = 0;
   const Outcome o = run_in(dir, [&] {
     lake::open_record_file(7, "E.DAT", 10);
-    lake::read_record(7, 2, std::span<const lake::Field>());
-    line = __LINE__; lake::read_record(7, 3, std::span<const lake::Field>());
+    lake::read_record(7, 2, std::span<const lake::RecordTarget>());
+    line = __LINE__; lake::read_record(7, 3, std::span<const lake::RecordTarget>());
   });
   EXPECT_EQ(o.status, 4);
   EXPECT_EQ(o.err, "\r\nEnd of file encountered, FILE=E.DAT, UNIT=7, RECORD=2, COLUMN=0" + in_test(line));

@@ -14,8 +14,10 @@
 #include <string>
 #include <vector>
 
+#include "common/file_name.h"
 #include "common/fatal.h"
-#include "common/io.h"
+#include "common/layout_io.h"
+#include "common/text_file.h"
 #include "support/in_process.h"
 #include "support/run_binary.h"
 

@@ -11,7 +11,7 @@
 
 #include "common/edit.h"
 #include "common/fatal.h"
-#include "common/format.h"
+#include "common/layout_walk.h"
 #include "common/layout.h"
 
 namespace {

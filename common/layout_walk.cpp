@@ -1,4 +1,4 @@
-#include "common/format.h"
+#include "common/layout_walk.h"
 
 #include <algorithm>
 #include <array>

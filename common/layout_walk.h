@@ -1,5 +1,5 @@
 // The layout walk apart from units: editing values into lines, and splitting
-// a line into items. io.cpp connects these to files and the console.
+// a line into items. layout_io.cpp connects these to files and the console.
 #pragma once
 
 #include <source_location>
@@ -10,6 +10,14 @@
 #include "common/value.h"
 
 namespace lake {
+
+// Receives the finished lines of one layout write.
+class LineSink {
+ public:
+  virtual ~LineSink() = default;
+  // chars: the line's characters; dollar: a $ was carried out in the line.
+  virtual void line(std::string_view chars, bool dollar) = 0;
+};
 
 // Longest line one layout write can build; layouts that could pass it are refused.
 inline constexpr std::size_t kMaxLine = 4096;

@@ -1,10 +1,10 @@
 // Layout writes and reads and message lines, to the console or a text file.
-#include "common/io.h"
+#include "common/layout_io.h"
 
 #include <algorithm>
 
 #include "common/console.h"
-#include "common/format.h"
+#include "common/layout_walk.h"
 #include "common/text_file.h"
 
 namespace lake {
@@ -82,15 +82,15 @@ bool read_line(int unit, const Layout& layout, std::span<const Item> targets, On
       case detail::ConsoleRead::Line:
         break;
       case detail::ConsoleRead::End:
-        fatal_unit(ErrorKind::EndOfFile, kConsole, true, true, here);
+        detail::fatal_with(ErrorKind::EndOfFile, detail::console_report(true, true), here);
       case detail::ConsoleRead::Failed:
-        fatal_unit(ErrorKind::ReadFailed, kConsole, true, true, here);
+        detail::fatal_with(ErrorKind::ReadFailed, detail::console_report(true, true), here);
     }
     const ParseResult r = parse_line(line, layout, targets);
     detail::console_set_read_column(r.column);
     if (r.ok) return true;
     if (on_bad == OnBadField::Branch) return false;
-    fatal_unit(ErrorKind::BadField, kConsole, true, true, here);
+    detail::fatal_with(ErrorKind::BadField, detail::console_report(true, true), here);
   }
   detail::Unit& u = detail::text_unit(unit, false, here);
   const std::string_view line = detail::text_read_line(u, here);
@@ -98,7 +98,7 @@ bool read_line(int unit, const Layout& layout, std::span<const Item> targets, On
   u.column = r.column;
   if (r.ok) return true;
   if (on_bad == OnBadField::Branch) return false;
-  fatal_unit(ErrorKind::BadField, unit, true, false, here);
+  detail::fatal_with(ErrorKind::BadField, detail::report_of(u, true), here);
 }
 
 }  // namespace
