@@ -73,6 +73,44 @@ lakefile::LakeBase year_base() {
   return b;
 }
 
+// GRIDPULL started in `dir` with `answers`, its screen a pipe of one page
+// that the test reads only when it wants; the report goes to io's "err".
+struct SmallScreenRun {
+  pid_t pid = -1;
+  int screen = -1;  // the pipe's reading end
+  int capacity = 0;
+};
+
+SmallScreenRun start_with_small_screen(const ScratchDir& dir, const ScratchDir& io, const std::string& answers) {
+  write_file(io.file("in"), answers);
+  const int in = ::open(io.file("in").c_str(), O_RDONLY | O_CLOEXEC);
+  const int err = ::open(io.file("err").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  int screen[2] = {-1, -1};
+  SmallScreenRun run;
+  if (::pipe2(screen, O_CLOEXEC) != 0 || ::fcntl(screen[1], F_SETPIPE_SZ, 4096) < 0) {
+    ADD_FAILURE() << "no pipe of one page";
+    return run;
+  }
+  run.screen = screen[0];
+  run.capacity = ::fcntl(screen[0], F_GETPIPE_SZ);
+  run.pid = spawn(GRIDPULL_BIN, {}, dir.path(), in, screen[1], err);
+  EXPECT_GT(run.pid, 0);
+  ::close(screen[1]);
+  ::close(in);
+  ::close(err);
+  return run;
+}
+
+// Waits until the screen pipe holds more than `bytes`; false when it never does.
+bool holds_more_than(const SmallScreenRun& run, int bytes) {
+  int held = 0;
+  for (int i = 0; i < kPolls && held <= bytes; ++i) {
+    ::ioctl(run.screen, FIONREAD, &held);
+    pause_a_little();
+  }
+  return held > bytes;
+}
+
 struct StopCase {
   const char* name;
   int signal;
@@ -105,39 +143,24 @@ TEST_P(GridpullStopped, InTheDailyPass) {
 
   ScratchDir dir, io;
   write_file(dir.file("LAKEBASE.SUP"), base);
-  write_file(io.file("in"), answers);
-  const int in = ::open(io.file("in").c_str(), O_RDONLY | O_CLOEXEC);
-  const int err = ::open(io.file("err").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  int screen[2];
-  ASSERT_EQ(::pipe2(screen, O_CLOEXEC), 0);
-  ASSERT_GE(::fcntl(screen[1], F_SETPIPE_SZ, 4096), 0);
-  const int capacity = ::fcntl(screen[0], F_GETPIPE_SZ);
-  const pid_t pid = spawn(GRIDPULL_BIN, {}, dir.path(), in, screen[1], err);
-  ASSERT_GT(pid, 0);
-  ::close(screen[1]);
-  ::close(in);
-  ::close(err);
-
+  const SmallScreenRun run = start_with_small_screen(dir, io, answers);
+  ASSERT_GT(run.pid, 0);
+  const pid_t pid = run.pid;
   // Full: the next progress line (56 bytes) cannot go in.
-  int held = 0;
-  for (int i = 0; i < kPolls && held <= capacity - 56; ++i) {
-    ::ioctl(screen[0], FIONREAD, &held);
-    pause_a_little();
-  }
-  const bool full_pipe = held > capacity - 56;
+  const bool full_pipe = holds_more_than(run, run.capacity - 56);
   ::kill(pid, GetParam().signal);
   std::string out;
   char chunk[4096];
   for (int i = 0; i < kPolls; ++i) {
-    pollfd p{screen[0], POLLIN, 0};
+    pollfd p{run.screen, POLLIN, 0};
     if (::poll(&p, 1, 1) <= 0) continue;
-    const ssize_t n = ::read(screen[0], chunk, sizeof chunk);
+    const ssize_t n = ::read(run.screen, chunk, sizeof chunk);
     if (n <= 0) break;
     out.append(chunk, static_cast<std::size_t>(n));
   }
-  ::close(screen[0]);
+  ::close(run.screen);
   const int status = wait_bounded(pid);
-  ASSERT_TRUE(full_pipe) << "the screen pipe never filled: " << held << " bytes";
+  ASSERT_TRUE(full_pipe) << "the screen pipe never filled";
 
   EXPECT_EQ(status, 1);
   EXPECT_EQ(read_file(io.file("err")), "");
@@ -173,29 +196,13 @@ TEST(Interrupt, EndsTheRunWhileTheScreenTakesNothing) {
   write_file(dir.file("LAKEBASE.SUP"), lakefile::build_lakebase(year_base()));
   std::string answers;
   for (int i = 0; i < 20000; ++i) answers += "9\n";
-  write_file(io.file("in"), answers);
-  const int in = ::open(io.file("in").c_str(), O_RDONLY | O_CLOEXEC);
-  const int err = ::open(io.file("err").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  int screen[2];
-  ASSERT_EQ(::pipe2(screen, O_CLOEXEC), 0);
-  ASSERT_GE(::fcntl(screen[1], F_SETPIPE_SZ, 4096), 0);
-  const int capacity = ::fcntl(screen[0], F_GETPIPE_SZ);
-  const pid_t pid = spawn(GRIDPULL_BIN, {}, dir.path(), in, screen[1], err);
-  ASSERT_GT(pid, 0);
-  ::close(screen[1]);
-  ::close(in);
-  ::close(err);
-
+  const SmallScreenRun run = start_with_small_screen(dir, io, answers);
+  ASSERT_GT(run.pid, 0);
   // Full: not even the next wrong-answer message goes in.
-  int held = 0;
-  for (int i = 0; i < kPolls && held <= capacity - 200; ++i) {
-    ::ioctl(screen[0], FIONREAD, &held);
-    pause_a_little();
-  }
-  ASSERT_GT(held, capacity - 200) << "the screen pipe never filled";
-  ::kill(pid, SIGINT);
-  const int status = wait_bounded(pid);
-  ::close(screen[0]);
+  ASSERT_TRUE(holds_more_than(run, run.capacity - 200)) << "the screen pipe never filled";
+  ::kill(run.pid, SIGINT);
+  const int status = wait_bounded(run.pid);
+  ::close(run.screen);
 
   EXPECT_EQ(status, 1);
   EXPECT_EQ(read_file(io.file("err")), "");
