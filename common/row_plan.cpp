@@ -160,6 +160,7 @@ RowPlan::RowPlan(const Layout& layout) {
     i = close;
   }
   lengths_[count_] = static_cast<std::uint16_t>(line.length());
+  label_and_run_ = run_count_ == 2 && runs_[0].count == 1;
 }
 
 void RowPlan::make_text(Slot& slot, const LayoutItem& item, const RowValue& v, const std::source_location& here) {

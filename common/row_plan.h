@@ -88,8 +88,10 @@ class RowPlan {
   // (std::int16_t, std::int32_t, float, Hundredths or RowValue); a 16-bit
   // integer under an I field and Hundredths under Fw.2 take their texts
   // straight from the field's table.
-  template <class First, class ValueAt>
-  std::size_t edit(std::span<char> room, First first, std::size_t count, ValueAt value_at,
+  // `count` may be a std::integral_constant: a row of a fixed width is
+  // then edited without a loop count.
+  template <class First, class Count, class ValueAt>
+  std::size_t edit(std::span<char> room, First first, Count count, ValueAt value_at,
                    const std::source_location& here) const;
 
   // Signed hundredths that have texts under Fw.2: every 16-bit count, and
@@ -119,6 +121,10 @@ class RowPlan {
       refuse("a row room smaller than the plan's");
     }
   }
+  // The run's fields from its first, `count` of them, at `at`: field k's value value_at(k).
+  template <class Count, class ValueAt>
+  static void edit_values(char* at, const Run& run, Count count, const ValueAt& value_at,
+                          const std::source_location& here);
   // Fields from .. to - 1 of the run at `at`, field k's value value_of(k).
   template <class ValueOf>
   static void edit_run(char* at, const Run& run, std::size_t from, std::size_t to, const ValueOf& value_of,
@@ -138,6 +144,8 @@ class RowPlan {
 
   std::array<Run, kMaxFields> runs_{};
   std::size_t run_count_ = 0;
+  // A label field, then one run of all the other fields: most tables' rows.
+  bool label_and_run_ = false;
   std::size_t count_ = 0;  // fields
   // With k values: the row's length (the fields before k and the fixed
   // characters up to field k), and the end of field k - 1.
@@ -196,18 +204,58 @@ template <class ValueOf>
   }
 }
 
-template <class First, class ValueAt>
-[[gnu::always_inline]] inline std::size_t RowPlan::edit(std::span<char> room, First first, std::size_t count,
+template <class Count, class ValueAt>
+[[gnu::always_inline]] inline void RowPlan::edit_values(char* at, const Run& run, Count count,
+                                                        const ValueAt& value_at, const std::source_location& here) {
+  using V = std::remove_cvref_t<decltype(value_at(std::size_t{0}))>;
+  constexpr bool kInt16 = std::is_same_v<V, std::int16_t>;
+  constexpr bool kHundredths = std::is_same_v<V, Hundredths>;
+  if constexpr (kInt16 || kHundredths) {
+    if (run.texts == (kInt16 ? Texts::Integers : Texts::Hundredths)) {
+      const ValueAt values = value_at;  // a local, kept out of the row's reach
+      Slot* const table = run.table;
+      const std::size_t width = run.item.width;
+      for (std::size_t k = 0; k < count; ++k) {
+        const V v = values(k);
+        std::size_t index = 0;
+        if constexpr (kInt16) {
+          index = static_cast<std::uint16_t>(v);
+        } else {
+          index = static_cast<std::size_t>(std::int32_t{v.n} - kLowestHundredth);
+        }
+        Slot& slot = table[index];
+        if (slot[0] == 0) [[unlikely]] {
+          make_text(slot, run.item, RowValue(v), here);
+        }
+        std::memcpy(at + k * width, slot.data(), kSlot);
+      }
+      return;
+    }
+  }
+  edit_run(at, run, 0, count, value_at, here);
+}
+
+template <class First, class Count, class ValueAt>
+[[gnu::always_inline]] inline std::size_t RowPlan::edit(std::span<char> room, First first, Count count,
                                                         ValueAt value_at, const std::source_location& here) const {
-  const std::size_t n = 1 + count;
+  const std::size_t n = 1 + static_cast<std::size_t>(count);
   check(room, n);
   char* const out = room.data();
-  // The first run begins with the label; every later field is value_at's.
   const auto label = [first](std::size_t) { return first; };
-  const auto rest = [value_at](std::size_t k) { return value_at(k - 1); };
   const Run& head = runs_[0];
   copy_fixed(out, head.fixed_from, head.column);
   edit_run(out + head.column, head, 0, 1, label, here);
+  if (label_and_run_) {
+    if (n > 1) {
+      const Run& body = runs_[1];
+      copy_fixed(out, body.fixed_from, body.column);
+      edit_values(out + body.column, body, count, value_at, here);
+    }
+    copy_fixed(out, ends_[n], lengths_[n]);
+    return lengths_[n];
+  }
+  // The first run begins with the label; every later field is value_at's.
+  const auto rest = [value_at](std::size_t k) { return value_at(k - 1); };
   const std::size_t head_end = head.count < n ? head.count : n;
   edit_run(out + head.column + head.item.width, head, 1, head_end, rest, here);
   for (std::size_t r = 1; r < run_count_ && runs_[r].first < n; ++r) {
@@ -228,9 +276,9 @@ std::span<char> row_buffer();
 // One row through the plan, as write(unit, layout, values) writes it, edited
 // straight into the unit's block when it has room: one line.
 // Inlined whole into the caller, which lets the values' tables stay in registers.
-template <class First, class ValueAt>
-[[gnu::always_inline]] inline void write(int unit, const RowPlan& plan, First first, std::size_t count,
-                                         ValueAt value_at, std::source_location here = std::source_location::current()) {
+template <class First, class Count, class ValueAt>
+[[gnu::always_inline]] inline void write(int unit, const RowPlan& plan, First first, Count count, ValueAt value_at,
+                                         std::source_location here = std::source_location::current()) {
   if (unit != kConsole) {
     detail::Unit& u = detail::text_unit(unit, true, here);
     if (char* room = detail::room_in_block(u, plan.room_size())) {

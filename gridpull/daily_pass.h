@@ -10,6 +10,7 @@
 #include <source_location>
 #include <span>
 #include <string_view>
+#include <type_traits>
 
 #include "common/row_plan.h"
 #include "common/value.h"
@@ -59,8 +60,16 @@ void write_value_rows(const RunState& s, std::int32_t columns, std::int32_t code
   // Every column up to `columns` was taken from the table above.
   const std::size_t count = columns > 0 ? static_cast<std::size_t>(columns) : 0;
   const std::int16_t* const* const first = column.data();
-  for (std::int32_t j = 0; j < code_count; ++j) {
-    lake::write(kExtractUnit, plan, j + 1, count, [first, j, value_of](std::size_t k) { return value_of(first[k][j]); });
+  const auto rows = [&](auto values) {
+    for (std::int32_t j = 0; j < code_count; ++j) {
+      lake::write(kExtractUnit, plan, j + 1, values, [first, j, value_of](std::size_t k) { return value_of(first[k][j]); });
+    }
+  };
+  // Nearly every group is whole: its rows have a fixed width.
+  if (count == kGroupDays) {
+    rows(std::integral_constant<std::size_t, kGroupDays>{});
+  } else {
+    rows(count);
   }
 }
 

@@ -79,7 +79,14 @@ std::string typed_edit(const lake::RowPlan& plan, const std::vector<RowValue>& v
   const std::size_t length = first.kind() == RowValue::Kind::Int32
                                  ? plan.edit(room, first.integer(), rest.size(), at, here)
                                  : plan.edit(room, first, rest.size(), at, here);
-  return std::string(room.data(), length);
+  std::string row(room.data(), length);
+  if (rest.size() == 11) {
+    // A whole day group, its width fixed at compile time as GRIDPULL gives it.
+    std::vector<char> fixed(plan.room_size(), '#');
+    const std::size_t n = plan.edit(fixed, first, std::integral_constant<std::size_t, 11>{}, at, here);
+    EXPECT_EQ(std::string(fixed.data(), n), row);
+  }
+  return row;
 }
 
 // The row as the plan edits it; the room's bytes past the row are left alone.
