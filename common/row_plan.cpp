@@ -167,25 +167,6 @@ void RowPlan::make_text(Slot& slot, const LayoutItem& item, const RowValue& v, c
   edit_field(slot.data(), item, v.value(), here);
 }
 
-namespace {
-
-// The signed hundredths of a finite real as edit_real_f rounds them for
-// d = 2 (24 + 7 bits: exact in double), when its text is in the tables.
-bool hundredths_of(float x, std::int32_t& key) {
-  if (!std::isfinite(x)) {
-    return false;
-  }
-  const double scaled = std::fabs(static_cast<double>(x)) * 100.0;
-  if (!(scaled < RowPlan::kHighestHundredth + 0.5)) {
-    return false;
-  }
-  const auto n = static_cast<std::int32_t>(scaled + 0.5);
-  key = x < 0 ? -n : n;
-  return key >= RowPlan::kLowestHundredth;
-}
-
-}  // namespace
-
 void RowPlan::edit_value(char* at, const Run& run, const RowValue& v, const std::source_location& here) {
   using Kind = RowValue::Kind;
   Slot* slot = nullptr;

@@ -129,6 +129,20 @@ class RowPlan {
   template <class ValueOf>
   static void edit_run(char* at, const Run& run, std::size_t from, std::size_t to, const ValueOf& value_of,
                        const std::source_location& here);
+  // The signed hundredths of a finite real as edit_real_f rounds them for
+  // d = 2 (24 + 7 bits: exact in double), when its text is in the tables.
+  static bool hundredths_of(float x, std::int32_t& key) {
+    if (!std::isfinite(x)) {
+      return false;
+    }
+    const double scaled = std::fabs(static_cast<double>(x)) * 100.0;
+    if (!(scaled < kHighestHundredth + 0.5)) {
+      return false;
+    }
+    const auto n = static_cast<std::int32_t>(scaled + 0.5);
+    key = x < 0 ? -n : n;
+    return key >= kLowestHundredth;
+  }
   // One field of any value: its text from the run's table when it has one.
   static void edit_value(char* at, const Run& run, const RowValue& v, const std::source_location& here);
   // A text not made yet: the walk's field edit makes it.
@@ -224,6 +238,27 @@ template <class Count, class ValueAt>
           index = static_cast<std::size_t>(std::int32_t{v.n} - kLowestHundredth);
         }
         Slot& slot = table[index];
+        if (slot[0] == 0) [[unlikely]] {
+          make_text(slot, run.item, RowValue(v), here);
+        }
+        std::memcpy(at + k * width, slot.data(), kSlot);
+      }
+      return;
+    }
+  }
+  if constexpr (std::is_same_v<V, float>) {
+    if (run.texts == Texts::Hundredths) {
+      const ValueAt values = value_at;
+      Slot* const table = run.table;
+      const std::size_t width = run.item.width;
+      for (std::size_t k = 0; k < count; ++k) {
+        const float v = values(k);
+        std::int32_t key = 0;
+        if (!hundredths_of(v, key)) [[unlikely]] {
+          edit_value(at + k * width, run, RowValue(v), here);  // asterisks, or the walk's fault
+          continue;
+        }
+        Slot& slot = table[key - kLowestHundredth];
         if (slot[0] == 0) [[unlikely]] {
           make_text(slot, run.item, RowValue(v), here);
         }

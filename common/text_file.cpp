@@ -55,19 +55,23 @@ void start_reading(Unit& u, Here here) {
   u.mode = detail::TextMode::Read;
 }
 
-// -1 at the end of the file's bytes.
-int next_byte(Unit& u, Here here) {
-  if (u.read_pos == u.read_len) {
-    const long n = platform::read_at(u.fd.load(), u.block.data(), u.block.size(), u.read_offset);
-    if (n < 0) {
-      u.cause = platform::cause_of(errno);
-      detail::fatal_with(ErrorKind::ReadFailed, detail::report_of(u, true), here);
-    }
-    if (n == 0) return -1;
-    u.read_len = static_cast<std::size_t>(n);
-    u.read_pos = 0;
-    u.read_offset += n;
+// The next block of the file's bytes; false at the end of them.
+[[gnu::noinline]] bool refill(Unit& u, Here here) {
+  const long n = platform::read_at(u.fd.load(), u.block.data(), u.block.size(), u.read_offset);
+  if (n < 0) {
+    u.cause = platform::cause_of(errno);
+    detail::fatal_with(ErrorKind::ReadFailed, detail::report_of(u, true), here);
   }
+  if (n == 0) return false;
+  u.read_len = static_cast<std::size_t>(n);
+  u.read_pos = 0;
+  u.read_offset += n;
+  return true;
+}
+
+// -1 at the end of the file's bytes.
+inline int next_byte(Unit& u, Here here) {
+  if (u.read_pos == u.read_len && !refill(u, here)) return -1;
   return u.block[u.read_pos++];
 }
 

@@ -86,8 +86,8 @@ void HEADER(const std::int8_t& month, const std::int32_t& first_day, const std::
 void WRITE_IT(const DayTable& table, const std::int32_t& last_depth, const std::int8_t& month,
               const std::int32_t& month_length, std::source_location call) {
   lake::Routine frame("WRITE_IT", call);
-  // The depth, then the temperature of each day of the block.
-  std::array<lake::RowValue, 1 + kBlockDays> row{};
+  // The temperatures of the days of the block, at one depth.
+  std::array<float, kBlockDays> temperatures{};
   std::int32_t first_day = 1;
   std::int32_t last_day = kBlockDays;
   while (first_day <= month_length) {
@@ -100,11 +100,10 @@ void WRITE_IT(const DayTable& table, const std::int32_t& last_depth, const std::
       lake::fatal(lake::ErrorKind::Subscript);
     }
     for (std::int32_t depth = 1; depth <= last_depth + 1; ++depth) {
-      row[0] = lake::RowValue(depth - 1);
       for (std::size_t j = 0; j < count; ++j) {
-        row[j + 1] = lake::RowValue(table(depth, first_day + static_cast<std::int32_t>(j)));
+        temperatures[j] = table(depth, first_day + static_cast<std::int32_t>(j));
       }
-      lake::write(kReportUnit, kDepthRow, std::span<const lake::RowValue>(row.data(), 1 + count));
+      lake::write(kReportUnit, kDepthRow, depth - 1, count, [&temperatures](std::size_t j) { return temperatures[j]; });
     }
     first_day += kBlockDays;
     last_day += kBlockDays;

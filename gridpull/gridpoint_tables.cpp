@@ -1,6 +1,7 @@
 // The gridpoint section of the extract file: header block, bathymetry
 // statistics, the location and/or bathymetry table, read back from the
 // scratch file, which is deleted after it.
+#include <array>
 #include <string_view>
 
 #include "common/layout_io.h"
@@ -58,7 +59,8 @@ void gridpoint_tables(RunState& s) {
     lake::write(kExtractUnit, kLocationHeading, {title, h.point_count});
     for (std::int32_t g = 1; g <= points; ++g) {
       lake::read(kScratchUnit, kScratchLine, {number, latitude, longitude});
-      lake::write(kExtractUnit, kLocationRow, {g, latitude, longitude});
+      const std::array<float, 2> location{latitude, longitude};
+      lake::write(kExtractUnit, kLocationRow, g, location.size(), [&location](std::size_t k) { return location[k]; });
     }
   } else if (s.bathymetry) {
     lake::write(kExtractUnit, kBathymetryHeading, {title, h.point_count});

@@ -113,7 +113,8 @@ void locations_step(RunState& s) {
     PixelPosition at =
         pixel_position(p, s.header.image_columns, s.header.start_row, s.header.start_column);
     MERCAT(latitude, longitude, at.column, at.row, s.image_grid, direction, error_status);
-    lake::write(kScratchUnit, kScratchLine, {i, latitude, longitude});
+    const std::array<float, 2> location{latitude, longitude};
+    lake::write(kScratchUnit, kScratchLine, i, location.size(), [&location](std::size_t k) { return location[k]; });
   }
   lake::rewind_unit(kScratchUnit);
 }
