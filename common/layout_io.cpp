@@ -67,10 +67,8 @@ void message(int unit, std::initializer_list<std::string_view> texts, Here here)
     detail::console_message(std::span<const std::string_view>(texts.begin(), texts.size()), here);
     return;
   }
-  detail::Unit& u = detail::text_unit(unit, true, here);
-  detail::text_begin_line(u, here);
-  for (const std::string_view t : texts) detail::text_put(u, t, here);
-  detail::text_end_line(u, here);
+  detail::text_line(detail::text_unit(unit, true, here), std::span<const std::string_view>(texts.begin(), texts.size()),
+                    here);
 }
 
 namespace {

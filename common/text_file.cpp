@@ -91,30 +91,29 @@ Unit& find_text_unit(int number, bool for_write, Here here) {
   return *u;
 }
 
-void text_begin_line(Unit& u, Here here) {
-  if (u.mode != TextMode::Write) start_writing(u, here);
-  ++u.record;
-  u.column = 0;
-}
-
-void text_put(Unit& u, std::string_view chars, Here here) { append(u, chars, true, here); }
-
-void text_end_line(Unit& u, Here here) { append(u, "\r\n", false, here); }
-
-void text_line(Unit& u, std::string_view chars, Here here) {
-  if (char* room = room_in_block(u, chars.size() + 2)) {
-    if (!chars.empty()) {
-      std::memcpy(room, chars.data(), chars.size());
+void text_line(Unit& u, std::span<const std::string_view> parts, Here here) {
+  std::size_t size = 0;
+  for (const std::string_view part : parts) size += part.size();
+  if (char* room = room_in_block(u, size + 2)) {
+    for (const std::string_view part : parts) {
+      if (!part.empty()) {
+        std::memcpy(room, part.data(), part.size());
+        room += part.size();
+      }
     }
-    commit_in_block(u, chars.size());
+    commit_in_block(u, size);
     return;
   }
   // Across the block's end, or the first line after a read: in parts, as the
   // block is written out when full.
-  text_begin_line(u, here);
-  append(u, chars, true, here);
+  if (u.mode != TextMode::Write) start_writing(u, here);
+  ++u.record;
+  u.column = 0;
+  for (const std::string_view part : parts) append(u, part, true, here);
   append(u, "\r\n", false, here);
 }
+
+void text_line(Unit& u, std::string_view chars, Here here) { text_line(u, std::span<const std::string_view>(&chars, 1), here); }
 
 std::string_view text_read_line(Unit& u, Here here) {
   if (u.mode != TextMode::Read) start_reading(u, here);

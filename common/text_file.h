@@ -42,11 +42,6 @@ inline Unit& text_unit(int number, bool for_write, std::source_location here) {
   return find_text_unit(number, for_write, here);
 }
 
-// One line: begin, its characters in any number of parts, end (CR LF).
-void text_begin_line(Unit& u, std::source_location here);
-void text_put(Unit& u, std::string_view chars, std::source_location here);
-void text_end_line(Unit& u, std::source_location here);
-
 // A line edited in place in the block: room for `size` bytes (the line, its
 // CR LF and any bytes the editor writes past them) after what the block
 // holds, or nullptr when it has less left or the unit is not writing.
@@ -72,7 +67,10 @@ inline void commit_in_block(Unit& u, std::size_t length) {
   u.column = static_cast<std::int64_t>(length);
   u.held.store(held + length + 2, std::memory_order_release);
 }
-// A whole line at once: in the block when it fits, else in parts.
+// A whole line at once, of its characters in any number of parts: in the
+// block when it fits, so the interrupt handler sees it only whole; across the
+// block's end as the block is written out when full.
+void text_line(Unit& u, std::span<const std::string_view> parts, std::source_location here);
 void text_line(Unit& u, std::string_view chars, std::source_location here);
 
 // The next line without its line end; valid until the next read.
