@@ -190,6 +190,10 @@ class LineReader {
   explicit LineReader(std::string_view line) : line_(line) {}
 
   char at(std::size_t i) const { return i < line_.size() ? line_[i] : ' '; }
+  // Columns [from, from + w) when the line holds them all, else empty.
+  std::string_view field(std::size_t from, std::size_t w) const {
+    return from + w <= line_.size() ? line_.substr(from, w) : std::string_view();
+  }
   std::size_t pos() const { return pos_; }
   void set_pos(std::size_t p) { pos_ = p; }
   std::size_t taken() const { return std::min(pos_, line_.size()); }
@@ -213,6 +217,31 @@ struct Columns {
 
 bool read_integer(LineReader& r, unsigned w, std::int64_t lo, std::int64_t hi, std::int64_t& out) {
   Columns s{r.pos(), r.pos() + w};
+  // The quick route first: a field within the line of blanks, an optional
+  // "-", then digits to its end, as the programs write them.
+  if (const std::string_view f = r.field(s.pos, w); !f.empty() && f.size() <= 18) {
+    std::size_t i = 0;
+    while (i < f.size() && f[i] == ' ') {
+      ++i;
+    }
+    const bool negative = i < f.size() && f[i] == '-';
+    i += negative ? 1 : 0;
+    const std::size_t first = i;
+    std::int64_t v = 0;
+    while (i < f.size() && is_digit(f[i])) {
+      v = v * 10 + (f[i] - '0');
+      ++i;
+    }
+    if (i == f.size() && i > first) {
+      v = negative ? -v : v;
+      if (v < lo || v > hi) {
+        return false;
+      }
+      out = v;
+      r.set_pos(s.end);
+      return true;
+    }
+  }
   bool sign = false, negative = false, digits = false;
   std::int64_t v = 0;
   for (; s.pos < s.end; ++s.pos) {
@@ -264,8 +293,54 @@ long double pow10(int e) {
   return e < static_cast<int>(kPow10.size()) ? kPow10[static_cast<std::size_t>(e)] : std::pow(10.0L, e);
 }
 
+// The field's value: mantissa times 10^scale in extended precision, stored
+// as a 32-bit real; false when that is too large for one.
+bool set_real(LineReader& r, std::size_t end, std::uint64_t mantissa, int scale, bool negative, float& out) {
+  long double value = static_cast<long double>(mantissa);
+  if (mantissa != 0) {
+    value = scale >= 0 ? value * pow10(scale) : value / pow10(-scale);
+  }
+  const float f = static_cast<float>(negative ? -value : value);
+  if (!std::isfinite(f)) {
+    return false;  // too large for a 32-bit real
+  }
+  out = f;
+  r.set_pos(end);
+  return true;
+}
+
 bool read_real(LineReader& r, unsigned w, unsigned d, float& out) {
   Columns s{r.pos(), r.pos() + w};
+  // The quick route first: a field within the line of blanks, an optional
+  // sign, then digits and at most one point to its end, as the programs
+  // write them. Anything else takes the general route below.
+  if (const std::string_view f = r.field(s.pos, w); !f.empty()) {
+    std::size_t i = 0;
+    while (i < f.size() && f[i] == ' ') {
+      ++i;
+    }
+    const bool negative = i < f.size() && f[i] == '-';
+    i += i < f.size() && (f[i] == '-' || f[i] == '+') ? 1 : 0;
+    std::uint64_t mantissa = 0;
+    int digits = 0;
+    int decimals = 0;
+    bool point = false;
+    for (; i < f.size(); ++i) {
+      const char c = f[i];
+      if (is_digit(c)) {
+        mantissa = mantissa * 10 + static_cast<unsigned>(c - '0');
+        ++digits;
+        decimals += point ? 1 : 0;
+      } else if (c == '.' && !point) {
+        point = true;
+      } else {
+        break;
+      }
+    }
+    if (i == f.size() && digits > 0 && digits <= 18) {
+      return set_real(r, s.end, mantissa, -(point ? decimals : static_cast<int>(d)), negative, out);
+    }
+  }
   bool sign = false, negative = false, point = false, any = false;
   int mantissa_digits = 0;
   std::uint64_t mantissa = 0;
@@ -323,17 +398,7 @@ bool read_real(LineReader& r, unsigned w, unsigned d, float& out) {
     return false;
   }
   const int scale = dropped + (exponent_negative ? -exponent : exponent) - (point ? decimals : static_cast<int>(d));
-  long double value = static_cast<long double>(mantissa);
-  if (mantissa != 0) {
-    value = scale >= 0 ? value * pow10(scale) : value / pow10(-scale);
-  }
-  const float f = static_cast<float>(negative ? -value : value);
-  if (!std::isfinite(f)) {
-    return false;  // too large for a 32-bit real
-  }
-  out = f;
-  r.set_pos(s.end);
-  return true;
+  return set_real(r, s.end, mantissa, scale, negative, out);
 }
 
 void read_text(LineReader& r, unsigned w, std::span<char> item) {

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <bit>
+#include <cstdio>
+#include <type_traits>
 #include <cstdint>
 #include <ostream>
 #include <stdexcept>
 #include <string>
+#include <algorithm>
 
 #include "common/layout_walk.h"
 #include "common/layout.h"
@@ -301,6 +305,50 @@ TEST(ReadWalk, MismatchesAreBuildFaults) {
   EXPECT_THROW(lake::parse_line("1", Layout("I5"), two_ints), std::logic_error);
   EXPECT_THROW(lake::parse_line("1", Layout("'x', I5"), one_int), std::logic_error);
   EXPECT_THROW(lake::parse_line("1", Layout("I5, /, I5"), two_ints), std::logic_error);
+}
+
+// ---- the quick route ---------------------------------------------------------------
+
+// Right-aligned in `width` columns.
+std::string right(const std::string& text, std::size_t width) {
+  return std::string(width > text.size() ? width - text.size() : 0, ' ') + text;
+}
+
+// `line` read with `layout` and, with one blank more, with `wider`: the
+// blank takes the field off the reader's quick route (blanks, a sign, digits
+// and a point to the field's end) onto the general one. The same outcome
+// and value, bit for bit.
+template <class T>
+void expect_same_route(const std::string& line, const Layout& layout, const Layout& wider) {
+  T quick = 7, general = 7;
+  const Item q[] = {Item(quick)}, g[] = {Item(general)};
+  const bool quick_ok = lake::parse_line(line, layout, q).ok;
+  ASSERT_EQ(quick_ok, lake::parse_line(line + " ", wider, g).ok) << '"' << line << '"';
+  if constexpr (std::is_same_v<T, float>) {
+    ASSERT_EQ(std::bit_cast<std::uint32_t>(quick), std::bit_cast<std::uint32_t>(general)) << '"' << line << '"';
+  } else {
+    ASSERT_EQ(quick, general) << '"' << line << '"';
+  }
+}
+
+TEST(QuickRoute, GivesTheGeneralRoutesValues) {
+  const Layout f62("F6.2"), f72("F7.2"), i5("I5"), i6("I6");
+  for (int n = -9999; n <= 99999; ++n) {
+    const int magnitude = n < 0 ? -n : n;
+    char text[16];
+    std::snprintf(text, sizeof text, "%s%d.%02d", n < 0 ? "-" : "", magnitude / 100, magnitude % 100);
+    if (std::string(text).size() <= 6) {
+      expect_same_route<float>(right(text, 6), f62, f72);
+    }
+    const std::string number = std::to_string(n);
+    if (number.size() <= 6) {
+      expect_same_route<float>(right(number, 6), f62, f72);  // no point: d decimals
+    }
+    if (number.size() <= 5) {
+      expect_same_route<std::int32_t>(right(number, 5), i5, i6);
+      expect_same_route<std::int16_t>(right(number, 5), i5, i6);  // and the 16-bit refusals
+    }
+  }
 }
 
 }  // namespace
