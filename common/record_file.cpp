@@ -22,7 +22,8 @@ constexpr std::int32_t kFirstStepLength = 256;
 
 void open_record_file(int unit, std::string_view given, std::int32_t record_length, Here here) {
   const std::string_view name = file_name_of(given);
-  if (name.size() > platform::kMaxName) detail::fatal_with(ErrorKind::NameTooLong, detail::report_of_name(name, unit), here);
+  if (name.size() > platform::kMaxName)
+    detail::fatal_with(ErrorKind::NameTooLong, detail::report_of_name(name, unit), here);
   close_unit(unit, Disposition::Keep, here);
   Unit* u = detail::free_unit();
   if (u == nullptr) fatal(ErrorKind::TooManyFiles, here);
@@ -65,7 +66,8 @@ std::int16_t open_record_file_two_step(int unit, std::string_view name, Here her
 void read_record(int unit, std::int32_t record, std::span<const RecordTarget> fields, Here here) {
   Unit* u = detail::find_unit(unit);
   if (u == nullptr || u->kind != detail::UnitKind::Record) {
-    detail::fatal_with(ErrorKind::ReadFailed, u != nullptr ? detail::report_of(*u, false) : detail::report_of_name({}, unit), here);
+    detail::fatal_with(ErrorKind::ReadFailed,
+                       u != nullptr ? detail::report_of(*u, false) : detail::report_of_name({}, unit), here);
   }
   if (record <= 0) detail::fatal_with(ErrorKind::RecordNumber, detail::report_of(*u, false), here);
   // Checked before any field: the report keeps the last record found.

@@ -169,8 +169,8 @@ class RowPlan {
 };
 
 template <class ValueOf>
-[[gnu::always_inline]] inline void RowPlan::edit_run(char* at, const Run& run, std::size_t from, std::size_t to, const ValueOf& value_of,
-                       const std::source_location& here) {
+[[gnu::always_inline]] inline void RowPlan::edit_run(char* at, const Run& run, std::size_t from, std::size_t to,
+                                                     const ValueOf& value_of, const std::source_location& here) {
   using V = std::remove_cvref_t<decltype(value_of(std::size_t{0}))>;
   // Locals: the bytes stored into the row may alias anything reached through
   // a reference, which would be loaded again after every field.

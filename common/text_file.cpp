@@ -37,7 +37,8 @@ void append(Unit& u, std::string_view bytes, bool counts, Here here) {
 void start_writing(Unit& u, Here here) {
   if (u.mode == detail::TextMode::Read) {
     const std::int64_t at = u.read_offset - static_cast<std::int64_t>(u.read_len - u.read_pos);
-    if (!platform::cut_file(u.fd.load(), at)) detail::fatal_with(ErrorKind::WriteFailed, detail::report_of(u, true), here);
+    if (!platform::cut_file(u.fd.load(), at))
+      detail::fatal_with(ErrorKind::WriteFailed, detail::report_of(u, true), here);
     u.read_pos = u.read_len = 0;
   }
   u.mode = detail::TextMode::Write;
@@ -113,7 +114,9 @@ void text_line(Unit& u, std::span<const std::string_view> parts, Here here) {
   append(u, "\r\n", false, here);
 }
 
-void text_line(Unit& u, std::string_view chars, Here here) { text_line(u, std::span<const std::string_view>(&chars, 1), here); }
+void text_line(Unit& u, std::string_view chars, Here here) {
+  text_line(u, std::span<const std::string_view>(&chars, 1), here);
+}
 
 std::string_view text_read_line(Unit& u, Here here) {
   if (u.mode != TextMode::Read) start_reading(u, here);
@@ -157,7 +160,8 @@ bool open_existing(int unit, std::string_view given, Here here) {
 
 void create_new(int unit, std::string_view given, Here here) {
   const std::string_view name = file_name_of(given);
-  if (name.size() > platform::kMaxName) detail::fatal_with(ErrorKind::NameTooLong, detail::report_of_name(name, unit), here);
+  if (name.size() > platform::kMaxName)
+    detail::fatal_with(ErrorKind::NameTooLong, detail::report_of_name(name, unit), here);
   close_unit(unit, Disposition::Keep, here);
   Unit* u = detail::free_unit();
   if (u == nullptr) fatal(ErrorKind::TooManyFiles, here);

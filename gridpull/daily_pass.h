@@ -62,7 +62,8 @@ void write_value_rows(const RunState& s, std::int32_t columns, std::int32_t code
   const std::int16_t* const* const first = column.data();
   const auto rows = [&](auto values) {
     for (std::int32_t j = 0; j < code_count; ++j) {
-      lake::write(kExtractUnit, plan, j + 1, values, [first, j, value_of](std::size_t k) { return value_of(first[k][j]); });
+      lake::write(kExtractUnit, plan, j + 1, values,
+                  [first, j, value_of](std::size_t k) { return value_of(first[k][j]); });
     }
   };
   // Nearly every group is whole: its rows have a fixed width.
