@@ -37,8 +37,9 @@ void append(Unit& u, std::string_view bytes, bool counts, Here here) {
 void start_writing(Unit& u, Here here) {
   if (u.mode == detail::TextMode::Read) {
     const std::int64_t at = u.read_offset - static_cast<std::int64_t>(u.read_len - u.read_pos);
-    if (!platform::cut_file(u.fd.load(), at))
+    if (!platform::cut_file(u.fd.load(), at)) {
       detail::fatal_with(ErrorKind::WriteFailed, detail::report_of(u, true), here);
+    }
     u.read_pos = u.read_len = 0;
   }
   u.mode = detail::TextMode::Write;
@@ -160,8 +161,9 @@ bool open_existing(int unit, std::string_view given, Here here) {
 
 void create_new(int unit, std::string_view given, Here here) {
   const std::string_view name = file_name_of(given);
-  if (name.size() > platform::kMaxName)
+  if (name.size() > platform::kMaxName) {
     detail::fatal_with(ErrorKind::NameTooLong, detail::report_of_name(name, unit), here);
+  }
   close_unit(unit, Disposition::Keep, here);
   Unit* u = detail::free_unit();
   if (u == nullptr) fatal(ErrorKind::TooManyFiles, here);
