@@ -3,6 +3,7 @@
 #pragma once
 
 #include <source_location>
+#include <stdexcept>
 #include <span>
 #include <string_view>
 
@@ -40,5 +41,78 @@ struct ParseResult {
 
 // Reads the fields of one line into the items (beyond the line: blanks).
 ParseResult parse_line(std::string_view line, const Layout& layout, std::span<const Item> items);
+
+namespace detail {
+
+// One walk over a layout for writing and reading alike: carries out the items
+// that take no value through the context and hands out one field at a time.
+class LayoutWalk {
+ public:
+  explicit LayoutWalk(const Layout& layout) : items_(layout.items()), restart_(layout.reversion_start()) {}
+
+  // The next field, or nullptr at the end of the layout.
+  template <class Context>
+  const LayoutItem* next(Context& ctx) {
+    if (repeats_left_ > 0) {
+      --repeats_left_;
+      return field_;
+    }
+    while (pos_ < items_.size()) {
+      const LayoutItem& it = items_[pos_++];
+      switch (it.kind) {
+        case ItemKind::Literal:
+          ctx.literal(it.literal);
+          break;
+        case ItemKind::Skip:
+          ctx.skip(it.count);
+          break;
+        case ItemKind::Slash:
+          for (unsigned k = 0; k < it.count; ++k) {
+            ctx.slash();
+          }
+          break;
+        case ItemKind::Dollar:
+          ctx.dollar();
+          break;
+        case ItemKind::GroupOpen:
+          group_left_ = it.count;
+          break;
+        case ItemKind::GroupClose:
+          if (--group_left_ > 0) {
+            pos_ = it.partner + 1u;
+          }
+          break;
+        case ItemKind::FieldA:
+        case ItemKind::FieldI:
+        case ItemKind::FieldF:
+          field_ = &it;
+          repeats_left_ = it.count - 1u;
+          fields_in_pass_ = true;
+          return field_;
+      }
+    }
+    return nullptr;
+  }
+
+  // More values than fields: again from the last outermost group, with its full count.
+  void revert() {
+    if (!fields_in_pass_) {
+      throw std::logic_error("values left for a layout part without fields");
+    }
+    pos_ = restart_;
+    fields_in_pass_ = false;
+  }
+
+ private:
+  std::span<const LayoutItem> items_;
+  std::size_t restart_;
+  std::size_t pos_ = 0;
+  unsigned group_left_ = 0;
+  unsigned repeats_left_ = 0;
+  const LayoutItem* field_ = nullptr;
+  bool fields_in_pass_ = false;
+};
+
+}  // namespace detail
 
 }  // namespace lake

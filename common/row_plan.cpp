@@ -62,6 +62,11 @@ class PlanBuilder {
   }
   void literal(std::string_view text) { std::memcpy(fixed_.data() + place(text.size()), text.data(), text.size()); }
   void skip(std::size_t n) { col_ += n; }
+  [[noreturn]] void slash() { refuse_item(); }
+  [[noreturn]] void dollar() { refuse_item(); }
+  [[noreturn]] static void refuse_item() {
+    throw std::logic_error("a row plan of a layout with more than literals, nX, I and F");
+  }
   std::size_t length() const { return len_; }
 
  private:
@@ -88,8 +93,10 @@ Value RowValue::value() const {
 
 RowPlan::RowPlan(const Layout& layout) {
   PlanBuilder line(fixed_);
-  const std::span<const LayoutItem> items = layout.items();
   const auto add_field = [&](const LayoutItem& it) {
+    if (it.kind == ItemKind::FieldA) {
+      PlanBuilder::refuse_item();
+    }
     if (count_ == kMaxFields) {
       throw std::logic_error("more fields than a row plan holds");
     }
@@ -126,38 +133,11 @@ RowPlan::RowPlan(const Layout& layout) {
     ++count_;
     ends_[count_] = static_cast<std::uint16_t>(column + it.width);
   };
-  const auto carry_out = [&](std::size_t from, std::size_t to) {
-    for (std::size_t i = from; i < to; ++i) {
-      const LayoutItem& it = items[i];
-      switch (it.kind) {
-        case ItemKind::Literal:
-          line.literal(it.literal);
-          break;
-        case ItemKind::Skip:
-          line.skip(it.count);
-          break;
-        case ItemKind::FieldI:
-        case ItemKind::FieldF:
-          for (unsigned r = 0; r < it.count; ++r) {
-            add_field(it);
-          }
-          break;
-        default:
-          throw std::logic_error("a row plan of a layout with more than literals, nX, I and F");
-      }
-    }
-  };
-  for (std::size_t i = 0; i < items.size(); ++i) {
-    if (items[i].kind != ItemKind::GroupOpen) {
-      carry_out(i, i + 1);
-      continue;
-    }
-    // No nested groups: the parser refuses them.
-    const std::size_t close = items[i].partner;
-    for (unsigned r = 0; r < items[i].count; ++r) {
-      carry_out(i + 1, close);
-    }
-    i = close;
+  // The fields one by one, the literals and blanks on the way carried out,
+  // by the walk itself.
+  detail::LayoutWalk walk(layout);
+  while (const LayoutItem* field = walk.next(line)) {
+    add_field(*field);
   }
   lengths_[count_] = static_cast<std::uint16_t>(line.length());
   label_and_run_ = run_count_ == 2 && runs_[0].count == 1;
