@@ -146,32 +146,51 @@ struct Columns {
   std::size_t end;
 };
 
+// A field of the form the programs write: blanks, an optional sign, then
+// digits (at most 18) and at most one point, to the field's end.
+struct PlainNumber {
+  bool negative = false;
+  bool point = false;
+  std::uint64_t digits = 0;  // all of them, as one number
+  int decimals = 0;          // those after the point
+};
+
+// The quick route of the integer and real reads: true when the field is plain.
+bool plain_number(std::string_view f, PlainNumber& n) {
+  std::size_t i = 0;
+  while (i < f.size() && f[i] == ' ') {
+    ++i;
+  }
+  n.negative = i < f.size() && f[i] == '-';
+  i += i < f.size() && (f[i] == '-' || f[i] == '+') ? 1 : 0;
+  int count = 0;
+  for (; i < f.size(); ++i) {
+    const char c = f[i];
+    if (is_digit(c)) {
+      n.digits = n.digits * 10 + static_cast<unsigned>(c - '0');
+      ++count;
+      n.decimals += n.point ? 1 : 0;
+    } else if (c == '.' && !n.point) {
+      n.point = true;
+    } else {
+      return false;
+    }
+  }
+  return count > 0 && count <= 18;
+}
+
 bool read_integer(LineReader& r, unsigned w, std::int64_t lo, std::int64_t hi, std::int64_t& out) {
   Columns s{r.pos(), r.pos() + w};
-  // The quick route first: a field within the line of blanks, an optional
-  // "-", then digits to its end, as the programs write them.
-  if (const std::string_view f = r.field(s.pos, w); !f.empty() && f.size() <= 18) {
-    std::size_t i = 0;
-    while (i < f.size() && f[i] == ' ') {
-      ++i;
+  // The quick route first; any other field takes the general one below.
+  if (PlainNumber n; plain_number(r.field(s.pos, w), n) && !n.point) {
+    const auto magnitude = static_cast<std::int64_t>(n.digits);
+    const std::int64_t v = n.negative ? -magnitude : magnitude;
+    if (v < lo || v > hi) {
+      return false;
     }
-    const bool negative = i < f.size() && f[i] == '-';
-    i += negative ? 1 : 0;
-    const std::size_t first = i;
-    std::int64_t v = 0;
-    while (i < f.size() && is_digit(f[i])) {
-      v = v * 10 + (f[i] - '0');
-      ++i;
-    }
-    if (i == f.size() && i > first) {
-      v = negative ? -v : v;
-      if (v < lo || v > hi) {
-        return false;
-      }
-      out = v;
-      r.set_pos(s.end);
-      return true;
-    }
+    out = v;
+    r.set_pos(s.end);
+    return true;
   }
   bool sign = false, negative = false, digits = false;
   std::int64_t v = 0;
@@ -242,35 +261,9 @@ bool set_real(LineReader& r, std::size_t end, std::uint64_t mantissa, int scale,
 
 bool read_real(LineReader& r, unsigned w, unsigned d, float& out) {
   Columns s{r.pos(), r.pos() + w};
-  // The quick route first: a field within the line of blanks, an optional
-  // sign, then digits and at most one point to its end, as the programs
-  // write them. Anything else takes the general route below.
-  if (const std::string_view f = r.field(s.pos, w); !f.empty()) {
-    std::size_t i = 0;
-    while (i < f.size() && f[i] == ' ') {
-      ++i;
-    }
-    const bool negative = i < f.size() && f[i] == '-';
-    i += i < f.size() && (f[i] == '-' || f[i] == '+') ? 1 : 0;
-    std::uint64_t mantissa = 0;
-    int digits = 0;
-    int decimals = 0;
-    bool point = false;
-    for (; i < f.size(); ++i) {
-      const char c = f[i];
-      if (is_digit(c)) {
-        mantissa = mantissa * 10 + static_cast<unsigned>(c - '0');
-        ++digits;
-        decimals += point ? 1 : 0;
-      } else if (c == '.' && !point) {
-        point = true;
-      } else {
-        break;
-      }
-    }
-    if (i == f.size() && digits > 0 && digits <= 18) {
-      return set_real(r, s.end, mantissa, -(point ? decimals : static_cast<int>(d)), negative, out);
-    }
+  // The quick route first; any other field takes the general one below.
+  if (PlainNumber n; plain_number(r.field(s.pos, w), n)) {
+    return set_real(r, s.end, n.digits, -(n.point ? n.decimals : static_cast<int>(d)), n.negative, out);
   }
   bool sign = false, negative = false, point = false, any = false;
   int mantissa_digits = 0;
