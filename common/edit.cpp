@@ -23,17 +23,6 @@ constexpr auto kPow10D = [] {
   return p;
 }();
 
-// Exact up to 10^27; beyond that only used to find the leading digits of huge fields.
-constexpr auto kPow10L = [] {
-  std::array<long double, 64> p{};
-  long double v = 1.0L;
-  for (long double& e : p) {
-    e = v;
-    v *= 10.0L;
-  }
-  return p;
-}();
-
 char* fill(char* out, int n, char c) {
   if (n <= 0) {
     return out;
@@ -101,11 +90,11 @@ char* lay_fixed(char* out, int w, int d, bool negative, const char* int_digits, 
 // far as a 32-bit real carries them: the leading ones, then zeros.
 char* huge_digits_backward(char* end, long double n) {
   int count = 20;  // n >= 2^64 > 10^19
-  while (count < static_cast<int>(kPow10L.size()) - 1 && n >= kPow10L[static_cast<std::size_t>(count)]) {
+  while (count < static_cast<int>(kPowersOfTen.size()) - 1 && n >= kPowersOfTen[static_cast<std::size_t>(count)]) {
     ++count;
   }
   const int zeros = count - kSignificant;
-  long double lead = std::floor(n / kPow10L[static_cast<std::size_t>(zeros)]);
+  long double lead = std::floor(n / kPowersOfTen[static_cast<std::size_t>(zeros)]);
   lead = std::fmin(std::fmax(lead, 100000000.0L), 999999999.0L);
   char* const first = end - zeros;
   fill(first, zeros, '0');
@@ -159,7 +148,7 @@ char* edit_real_f(char* out, float x, int w, int d) {
     first = digits_backward(end, static_cast<std::uint64_t>(scaled + 0.5));
   } else {
     const long double n =
-        std::floor(std::fabs(static_cast<long double>(x)) * kPow10L[static_cast<std::size_t>(d)] + 0.5L);
+        std::floor(std::fabs(static_cast<long double>(x)) * kPowersOfTen[static_cast<std::size_t>(d)] + 0.5L);
     first = n < 0x1p64L ? digits_backward(end, static_cast<std::uint64_t>(n)) : huge_digits_backward(end, n);
   }
   const int count = static_cast<int>(end - first);

@@ -3,6 +3,7 @@
 // allocates, and the digits come from integer arithmetic alone.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string_view>
 
@@ -10,6 +11,19 @@ namespace lake {
 
 // Largest d of Fw.d that layouts may hold.
 inline constexpr int kMaxDecimals = 18;
+
+// 10^0 to 10^63 in extended precision, each the one before times ten: the
+// first kExactPowersOfTen are exact, the others only good for leading digits.
+inline constexpr std::array<long double, 64> kPowersOfTen = [] {
+  std::array<long double, 64> p{};
+  long double v = 1.0L;
+  for (long double& e : p) {
+    e = v;
+    v *= 10.0L;
+  }
+  return p;
+}();
+inline constexpr int kExactPowersOfTen = 28;
 
 // Aw: w - L blanks and the text when it is shorter, else its first w characters.
 char* edit_text(char* out, std::string_view text, int w);

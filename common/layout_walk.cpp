@@ -229,18 +229,8 @@ bool read_integer(LineReader& r, unsigned w, std::int64_t lo, std::int64_t hi, s
   return true;
 }
 
-constexpr auto kPow10 = [] {
-  std::array<long double, 28> p{};
-  long double v = 1.0L;
-  for (long double& e : p) {
-    e = v;
-    v *= 10.0L;
-  }
-  return p;
-}();
-
 long double pow10(int e) {
-  return e < static_cast<int>(kPow10.size()) ? kPow10[static_cast<std::size_t>(e)] : std::pow(10.0L, e);
+  return e < kExactPowersOfTen ? kPowersOfTen[static_cast<std::size_t>(e)] : std::pow(10.0L, e);
 }
 
 // The field's value: mantissa times 10^scale in extended precision, stored
