@@ -22,12 +22,7 @@ constexpr std::int32_t kFirstStepLength = 256;
 
 void open_record_file(int unit, std::string_view given, std::int32_t record_length, Here here) {
   const std::string_view name = file_name_of(given);
-  if (name.size() > platform::kMaxName) {
-    detail::fatal_with(ErrorKind::NameTooLong, detail::report_of_name(name, unit), here);
-  }
-  close_unit(unit, Disposition::Keep, here);
-  Unit* u = detail::free_unit();
-  if (u == nullptr) fatal(ErrorKind::TooManyFiles, here);
+  Unit* const u = &detail::entry_to_open(unit, name, here);
 
   platform::OpenFile file;
   switch (platform::open_existing(name, file)) {

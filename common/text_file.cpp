@@ -159,14 +159,19 @@ bool open_existing(int unit, std::string_view given, Here here) {
   return true;
 }
 
-void create_new(int unit, std::string_view given, Here here) {
-  const std::string_view name = file_name_of(given);
+Unit& detail::entry_to_open(int unit, std::string_view name, Here here) {
   if (name.size() > platform::kMaxName) {
-    detail::fatal_with(ErrorKind::NameTooLong, detail::report_of_name(name, unit), here);
+    fatal_with(ErrorKind::NameTooLong, report_of_name(name, unit), here);
   }
   close_unit(unit, Disposition::Keep, here);
-  Unit* u = detail::free_unit();
+  Unit* u = free_unit();
   if (u == nullptr) fatal(ErrorKind::TooManyFiles, here);
+  return *u;
+}
+
+void create_new(int unit, std::string_view given, Here here) {
+  const std::string_view name = file_name_of(given);
+  Unit* const u = &detail::entry_to_open(unit, name, here);
   platform::OpenFile file;
   switch (platform::create_new(name, file)) {
     case platform::CreateStatus::Ok:

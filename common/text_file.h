@@ -30,6 +30,10 @@ void close_unit(int unit, Disposition disposition = Disposition::Keep, Here here
 
 namespace lake::detail {
 
+// The entry a unit is opened into: a name longer than the file system takes
+// is fatal, the unit is closed if open, and no free entry is fatal too.
+Unit& entry_to_open(int unit, std::string_view name, std::source_location here);
+
 // An open text file unit, or the fatal error (write: WriteFailed, read: ReadFailed).
 Unit& find_text_unit(int number, bool for_write, std::source_location here);
 // Rows come by the thousand to one unit: the entry found last is tried first.
