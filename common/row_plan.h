@@ -121,13 +121,10 @@ class RowPlan {
       refuse("a row room smaller than the plan's");
     }
   }
-  // The run's fields from its first, `count` of them, at `at`: field k's value value_at(k).
-  template <class Count, class ValueAt>
-  static void edit_values(char* at, const Run& run, Count count, const ValueAt& value_at,
-                          const std::source_location& here);
-  // Fields from .. to - 1 of the run at `at`, field k's value value_of(k).
-  template <class ValueOf>
-  static void edit_run(char* at, const Run& run, std::size_t from, std::size_t to, const ValueOf& value_of,
+  // Fields from .. to - 1 of the run at `at`, field k's value value_of(k);
+  // `to` may be a std::integral_constant, which fixes the loop's count.
+  template <class To, class ValueOf>
+  static void edit_run(char* at, const Run& run, std::size_t from, To to, const ValueOf& value_of,
                        const std::source_location& here);
   // The signed hundredths of a finite real as edit_real_f rounds them for
   // d = 2 (24 + 7 bits: exact in double), when its text is in the tables.
@@ -168,8 +165,8 @@ class RowPlan {
   std::array<char, kMaxLine + kSlot> fixed_{};  // literals and the blanks of nX, in their columns
 };
 
-template <class ValueOf>
-[[gnu::always_inline]] inline void RowPlan::edit_run(char* at, const Run& run, std::size_t from, std::size_t to,
+template <class To, class ValueOf>
+[[gnu::always_inline]] inline void RowPlan::edit_run(char* at, const Run& run, std::size_t from, To to,
                                                      const ValueOf& value_of, const std::source_location& here) {
   using V = std::remove_cvref_t<decltype(value_of(std::size_t{0}))>;
   // Locals: the bytes stored into the row may alias anything reached through
@@ -177,97 +174,57 @@ template <class ValueOf>
   const ValueOf value_at = value_of;
   Slot* const table = run.table;
   const std::size_t width = run.item.width;
-  // Values that key the run's table take their slot without further tests
-  // (a 32-bit integer once it is known to have one).
+  const auto end = static_cast<std::size_t>(to);
   constexpr bool kInt16 = std::is_same_v<V, std::int16_t>;
   constexpr bool kInt32 = std::is_same_v<V, std::int32_t>;
   constexpr bool kHundredths = std::is_same_v<V, Hundredths>;
-  std::size_t k = from;
-  const auto slot_of = [table, &run, &here](const V& v) -> Slot& {
-    std::size_t index = 0;
-    if constexpr (kInt16 || kInt32) {
-      index = static_cast<std::uint16_t>(v);
-    } else if constexpr (kHundredths) {
-      index = static_cast<std::size_t>(std::int32_t{v.n} - kLowestHundredth);
-    }
+  constexpr bool kReal32 = std::is_same_v<V, float>;
+  // The text of the value keyed `index` in the run's table, made the first time.
+  const auto put = [table, &run, &here](char* field, std::size_t index, const V& v) {
     Slot& slot = table[index];
     if (slot[0] == 0) [[unlikely]] {
       make_text(slot, run.item, RowValue(v), here);
     }
-    return slot;
+    std::memcpy(field, slot.data(), kSlot);
   };
-  if constexpr (kInt32) {
+  // Values that key the run's table take their slot without further tests
+  // (a 32-bit integer once it is known to fit, a real once it is rounded).
+  std::size_t k = from;
+  if constexpr (kInt16 || kInt32) {
     if (run.texts == Texts::Integers) {
-      for (; k < to; ++k, at += width) {
+      for (; k < end; ++k, at += width) {
         const V v = value_at(k);
-        if (v < -32768 || v > 32767) {
-          break;
+        if constexpr (kInt32) {
+          if (v < -32768 || v > 32767) {
+            break;
+          }
         }
-        std::memcpy(at, slot_of(v).data(), kSlot);
+        put(at, static_cast<std::uint16_t>(v), v);
       }
     }
-  } else if constexpr (kInt16 || kHundredths) {
-    if (run.texts == (kInt16 ? Texts::Integers : Texts::Hundredths)) {
-      for (; k < to; ++k, at += width) {
-        std::memcpy(at, slot_of(value_at(k)).data(), kSlot);
-      }
-    }
-  }
-  for (; k < to; ++k, at += width) {
-    edit_value(at, run, RowValue(value_at(k)), here);  // every other kind of value
-  }
-}
-
-template <class Count, class ValueAt>
-[[gnu::always_inline]] inline void RowPlan::edit_values(char* at, const Run& run, Count count,
-                                                        const ValueAt& value_at, const std::source_location& here) {
-  using V = std::remove_cvref_t<decltype(value_at(std::size_t{0}))>;
-  constexpr bool kInt16 = std::is_same_v<V, std::int16_t>;
-  constexpr bool kHundredths = std::is_same_v<V, Hundredths>;
-  if constexpr (kInt16 || kHundredths) {
-    if (run.texts == (kInt16 ? Texts::Integers : Texts::Hundredths)) {
-      const ValueAt values = value_at;  // a local, kept out of the row's reach
-      Slot* const table = run.table;
-      const std::size_t width = run.item.width;
-      for (std::size_t k = 0; k < count; ++k) {
-        const V v = values(k);
-        std::size_t index = 0;
-        if constexpr (kInt16) {
-          index = static_cast<std::uint16_t>(v);
-        } else {
-          index = static_cast<std::size_t>(std::int32_t{v.n} - kLowestHundredth);
-        }
-        Slot& slot = table[index];
-        if (slot[0] == 0) [[unlikely]] {
-          make_text(slot, run.item, RowValue(v), here);
-        }
-        std::memcpy(at + k * width, slot.data(), kSlot);
-      }
-      return;
-    }
-  }
-  if constexpr (std::is_same_v<V, float>) {
+  } else if constexpr (kHundredths) {
     if (run.texts == Texts::Hundredths) {
-      const ValueAt values = value_at;
-      Slot* const table = run.table;
-      const std::size_t width = run.item.width;
-      for (std::size_t k = 0; k < count; ++k) {
-        const float v = values(k);
+      for (; k < end; ++k, at += width) {
+        const V v = value_at(k);
+        put(at, static_cast<std::size_t>(std::int32_t{v.n} - kLowestHundredth), v);
+      }
+    }
+  } else if constexpr (kReal32) {
+    if (run.texts == Texts::Hundredths) {
+      for (; k < end; ++k, at += width) {
+        const float v = value_at(k);
         std::int32_t key = 0;
         if (!hundredths_of(v, key)) [[unlikely]] {
-          edit_value(at + k * width, run, RowValue(v), here);  // asterisks, or the walk's fault
+          edit_value(at, run, RowValue(v), here);  // asterisks, or the walk's fault
           continue;
         }
-        Slot& slot = table[key - kLowestHundredth];
-        if (slot[0] == 0) [[unlikely]] {
-          make_text(slot, run.item, RowValue(v), here);
-        }
-        std::memcpy(at + k * width, slot.data(), kSlot);
+        put(at, static_cast<std::size_t>(key - kLowestHundredth), v);
       }
-      return;
     }
   }
-  edit_run(at, run, 0, count, value_at, here);
+  for (; k < end; ++k, at += width) {
+    edit_value(at, run, RowValue(value_at(k)), here);  // every other kind of value
+  }
 }
 
 template <class First, class Count, class ValueAt>
@@ -284,7 +241,7 @@ template <class First, class Count, class ValueAt>
     if (n > 1) {
       const Run& body = runs_[1];
       copy_fixed(out, body.fixed_from, body.column);
-      edit_values(out + body.column, body, count, value_at, here);
+      edit_run(out + body.column, body, 0, count, value_at, here);
     }
     copy_fixed(out, ends_[n], lengths_[n]);
     return lengths_[n];
