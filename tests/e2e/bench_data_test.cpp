@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "e2e/programs.h"
 #include "support/run_binary.h"
 
 namespace {
@@ -36,7 +37,7 @@ std::vector<std::string> crlf_lines(const std::string& bytes) {
 }
 
 RunResult make_data(const ScratchDir& dir) {
-  return testing_support::run_binary({BENCHDATA_BIN, {dir.path()}, "", dir.path(), false, {}});
+  return testing_support::run_binary({BENCHDATA_BIN, {dir.path()}, "", dir.path(), {}});
 }
 
 TEST(BenchData, LargestFilesSameBytesEveryRun) {
@@ -54,7 +55,7 @@ TEST(BenchData, LargestFilesSameBytesEveryRun) {
 TEST(BenchData, GridpullReadsLocationsAndDepthsIntoTheirFields) {
   ScratchDir dir;
   ASSERT_EQ(make_data(dir).status, 0);
-  const RunResult r = testing_support::run_binary({GRIDPULL_BIN, {}, "1\n1,2\n", dir.path(), false, {}});
+  const RunResult r = testing_support::gridpull(dir, "1\n1,2\n");
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.err, "");
   const std::vector<std::string> lines = crlf_lines(read_file(dir.file("DATAOUT.SUP")));
@@ -81,7 +82,7 @@ TEST(BenchData, GridpullReadsLocationsAndDepthsIntoTheirFields) {
 TEST(BenchData, DepthnormReportsTheWholeYearWithoutOverflow) {
   ScratchDir dir;
   ASSERT_EQ(make_data(dir).status, 0);
-  const RunResult r = testing_support::run_binary({DEPTHNORM_BIN, {"SUP"}, "", dir.path(), false, {}});
+  const RunResult r = testing_support::depthnorm(dir, {"SUP"});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err, "");

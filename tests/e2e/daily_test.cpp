@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "common/fatal.h"
+#include "e2e/gridpull_screen.h"
+#include "support/in_process.h"
 #include "support/run_binary.h"
 #include "tools/lakebase_writer.h"
 
@@ -251,18 +253,12 @@ std::string ice_section(const LakeBase& b, int first, int last) {
 // Lake 1, a data-kind answer, and the two month answers when asked. Every
 // line after an answer begins with a return alone.
 std::string dialogue_screen(bool months) {
-  std::string s =
-      "\r\nWhich lake do you wish to process?"
-      "\r\n(1)Superior (2)Michigan (3)Huron (4)Erie (5)Ontario  (Q)Quit"
-      "\r\nEnter the number [1-5,Q]: ";
+  std::string s = testing_support::kLakeMenu;
   s += "\r";  // the empty message line after the lake answer
-  s +=
-      "\r\nWhich data do you wish to extract from the data base?"
-      "\r\n(1)Locations (2)Bathymetry (3)Watertemp (4)Ice Cover"
-      "\r\nEnter number(s) separated by commas (or Q to quit): ";
+  s += testing_support::kKindMenu;
   if (months) {
-    s += "\rPlease enter the starting month for temp/ice data: ";
-    s += "\rPlease enter the ending month for temp/ice data: ";
+    s += "\r" + testing_support::kStartPrompt;
+    s += "\r" + testing_support::kEndPrompt;
   }
   return s;
 }
@@ -285,7 +281,7 @@ std::vector<std::string> pass_progress(const std::string& word, int first, int l
   return out;
 }
 
-const std::string kClosing = " \r\n Finished!" + std::string(40, ' ') + "\r\n";
+const std::string kClosing = " " + testing_support::kFinished;
 
 // The progress lines overwrite each other: the first one comes right after
 // an answer, so its blank is not shown; every later one shows it.
@@ -318,8 +314,7 @@ Outcome run_gridpull(const LakeBase& b, const std::string& input) {
   Outcome o;
   o.run = testing_support::run_binary(invocation);
   o.extract = testing_support::read_file(dir.file("DATAOUT.SUP"));
-  o.err = o.run.err;
-  for (std::size_t p; (p = o.err.find("\r\n")) != std::string::npos;) o.err.erase(p, 2);
+  o.err = testing_support::without_line_ends(o.run.err);
   return o;
 }
 

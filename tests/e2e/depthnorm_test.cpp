@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "common/fatal.h"
+#include "e2e/programs.h"
 #include "support/in_process.h"
 #include "support/run_binary.h"
 #include "tools/climatol_writer.h"
@@ -27,6 +28,7 @@ using testing_support::read_file;
 using testing_support::RunResult;
 using testing_support::ScratchDir;
 using testing_support::write_file;
+using testing_support::depthnorm;
 
 constexpr int kLengths[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 const char* const kAbbreviations[12] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
@@ -42,9 +44,6 @@ const std::string kExplanation =
     "\r\nIt must be in correct form. Option is NOT case sensitive."
     "\r\n(eg: JAN, feb, MaR, ..., deC -or- 1, 2, ..., 12)";
 
-RunResult depthnorm(const ScratchDir& dir, const std::vector<std::string>& args, const std::string& input = "") {
-  return testing_support::run_binary({DEPTHNORM_BIN, args, input, dir.path(), false, {}});
-}
 
 // The screen of a run: the prompt (with its answer typed), `lines` explanation
 // lines, the end-of-run advance.

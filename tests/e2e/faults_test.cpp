@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "common/fatal.h"
+#include "e2e/programs.h"
 #include "support/in_process.h"
 #include "support/run_binary.h"
 #include "tools/climatol_writer.h"
@@ -31,18 +32,14 @@ using testing_support::read_file;
 using testing_support::RunResult;
 using testing_support::ScratchDir;
 using testing_support::write_file;
+using testing_support::count_of;
+using testing_support::depthnorm;
+using testing_support::gridpull;
+using testing_support::is_prefix;
 
 const char* const kLakeCodes[5] = {"SUP", "MIC", "HUR", "ERI", "ONT"};
 const std::string kTitle = "Fault test lake, thirty chars.";  // 30 characters
 
-RunResult gridpull(const ScratchDir& dir, const std::string& input, std::function<void()> in_child = {}) {
-  return testing_support::run_binary({GRIDPULL_BIN, {}, input, dir.path(), false, std::move(in_child)});
-}
-
-RunResult depthnorm(const ScratchDir& dir, const std::vector<std::string>& args, const std::string& input = "",
-                    std::function<void()> in_child = {}) {
-  return testing_support::run_binary({DEPTHNORM_BIN, args, input, dir.path(), false, std::move(in_child)});
-}
 
 
 std::string message(lake::ErrorKind kind) { return std::string(lake::message_of(kind)); }
@@ -55,16 +52,6 @@ long record_of(const std::string& err) {
   const std::size_t at = f.find(", RECORD=");
   if (at == std::string::npos) return -1;
   return std::strtol(f.c_str() + at + 9, nullptr, 10);
-}
-
-bool is_prefix(const std::string& part, const std::string& whole) {
-  return part.size() <= whole.size() && whole.compare(0, part.size(), part) == 0;
-}
-
-long count_of(const std::string& s, const std::string& part) {
-  long n = 0;
-  for (std::size_t at = s.find(part); at != std::string::npos; at = s.find(part, at + part.size())) ++n;
-  return n;
 }
 
 // ---- fixtures ----------------------------------------------------------------

@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "e2e/programs.h"
 #include "support/run_binary.h"
 #include "support/spawn.h"
 
@@ -25,6 +26,7 @@ using testing_support::read_file;
 using testing_support::RunResult;
 using testing_support::ScratchDir;
 using testing_support::write_file;
+using testing_support::gridpull;
 
 const std::string kWaiting = "Another run is using this folder; waiting for it to end.";
 constexpr std::array<const char*, 5> kLakes = {"SUP", "MIC", "HUR", "ERI", "ONT"};
@@ -32,14 +34,11 @@ constexpr std::array<const char*, 5> kLakes = {"SUP", "MIC", "HUR", "ERI", "ONT"
 // Every data kind over the whole year, for lake menu answer `lake` (1 to 5).
 std::string all_kinds(int lake) { return std::to_string(lake) + "\n1,2,3,4\n1\n12\n"; }
 
-RunResult gridpull(const ScratchDir& dir, const std::string& answers) {
-  return testing_support::run_binary({GRIDPULL_BIN, {}, answers, dir.path(), false, {}});
-}
 
 // The largest data base, under each lake's name.
 std::string largest_base() {
   ScratchDir made;
-  const RunResult r = testing_support::run_binary({BENCHDATA_BIN, {made.path()}, "", "", false, {}});
+  const RunResult r = testing_support::run_binary({BENCHDATA_BIN, {made.path()}, "", "", {}});
   EXPECT_EQ(r.status, 0) << r.err;
   return read_file(made.file("LAKEBASE.SUP"));
 }

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "common/fatal.h"
+#include "e2e/gridpull_screen.h"
+#include "e2e/programs.h"
 #include "support/in_process.h"
 #include "support/run_binary.h"
 #include "tools/lakebase_writer.h"
@@ -22,22 +24,17 @@ using testing_support::read_file;
 using testing_support::RunResult;
 using testing_support::ScratchDir;
 using testing_support::write_file;
+using testing_support::gridpull;
+using testing_support::kFinished;
+using testing_support::kKindMenu;
+using testing_support::kLakeMenu;
 
 constexpr std::string_view kTitleText = "Lake data base for tests  v2.0";
 static_assert(kTitleText.size() == 30);
 const std::string kTitle(kTitleText);
 
-const std::string kLakeMenu =
-    "\r\nWhich lake do you wish to process?"
-    "\r\n(1)Superior (2)Michigan (3)Huron (4)Erie (5)Ontario  (Q)Quit"
-    "\r\nEnter the number [1-5,Q]: ";
-const std::string kKindMenu =
-    "\r\nWhich data do you wish to extract from the data base?"
-    "\r\n(1)Locations (2)Bathymetry (3)Watertemp (4)Ice Cover"
-    "\r\nEnter number(s) separated by commas (or Q to quit): ";
 // Up to the data-kind answer; the empty line after the lake answer is a lone CR.
 const std::string kDialogue = kLakeMenu + "\r" + kKindMenu;
-const std::string kFinished = "\r\n Finished!" + std::string(40, ' ') + "\r\n";
 
 // The progress line twice: the first, right after the answer, gets a lone CR
 // and hides its blank; the second overwrites it, its blank in column 1.
@@ -69,9 +66,6 @@ std::string both_heading(const std::string& count) {
          " gridpoints.\r\nGPNum   Lat   Lon  Bth(meters)\r\n";
 }
 
-RunResult gridpull(const ScratchDir& dir, const std::string& input) {
-  return testing_support::run_binary({GRIDPULL_BIN, {}, input, dir.path(), false, {}});
-}
 
 bool reports(const RunResult& r, lake::ErrorKind kind) {
   return without_line_ends(r.err).find(std::string(lake::message_of(kind))) != std::string::npos;

@@ -12,6 +12,8 @@
 #include <string>
 #include <thread>
 
+#include "e2e/gridpull_screen.h"
+#include "e2e/programs.h"
 #include "support/run_binary.h"
 #include "tools/lakebase_writer.h"
 
@@ -21,23 +23,15 @@ using testing_support::read_file;
 using testing_support::RunResult;
 using testing_support::ScratchDir;
 using testing_support::write_file;
+using testing_support::gridpull;
+using testing_support::kEndPrompt;
+using testing_support::kFinished;
+using testing_support::kKindMenu;
+using testing_support::kLakeMenu;
+using testing_support::kStartPrompt;
 
-const std::string kLakeMenu =
-    "\r\nWhich lake do you wish to process?"
-    "\r\n(1)Superior (2)Michigan (3)Huron (4)Erie (5)Ontario  (Q)Quit"
-    "\r\nEnter the number [1-5,Q]: ";
-const std::string kKindMenu =
-    "\r\nWhich data do you wish to extract from the data base?"
-    "\r\n(1)Locations (2)Bathymetry (3)Watertemp (4)Ice Cover"
-    "\r\nEnter number(s) separated by commas (or Q to quit): ";
-const std::string kStart = "Please enter the starting month for temp/ice data: ";
-const std::string kEnd = "Please enter the ending month for temp/ice data: ";
-const std::string kFinished = "\r\n Finished!" + std::string(40, ' ') + "\r\n";
 const std::string kTitle = "Sample lake title, 30 chars  x";  // 30 characters
 
-RunResult gridpull(const ScratchDir& dir, const std::string& input) {
-  return testing_support::run_binary({GRIDPULL_BIN, {}, input, dir.path(), false, {}});
-}
 
 // A data base of one 256-byte record: enough for a run without data kinds.
 std::string one_record_base() {
@@ -178,7 +172,7 @@ TEST(GridpullRun, EndOfInputAtTheStartMonthIsFatalAtRecordThree) {
   for (const std::string input : {"1\n3\n", "1\n3\n\x1a\n", "1\n3\n\x1a"}) {
     const RunResult r = gridpull(dir, input);
     EXPECT_EQ(r.status, 4);
-    EXPECT_EQ(r.out, kLakeMenu + "\r" + kKindMenu + "\r" + kStart + "\r");
+    EXPECT_EQ(r.out, kLakeMenu + "\r" + kKindMenu + "\r" + kStartPrompt + "\r");
     EXPECT_NE(r.err.find("FILE=STDIN"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("UNIT=*"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("RECORD=3"), std::string::npos) << r.err;
@@ -257,10 +251,10 @@ TEST(GridpullDialogueMonths, WrongMonthsAskTheSameQuestionAgain) {
   const RunResult r = gridpull(dir, "1\n9,4\n4\n0\n13\n-1\n\nx\n7\n6\n13\n7\n");
   ASSERT_EQ(r.status, 0) << r.err;
   const std::string bad_start = "\r Invalid start month.  Must be integer 1-12.";
-  std::string expected = kLakeMenu + "\r" + kKindMenu + kBadKinds + kKindMenu + "\r" + kStart;
-  for (int i = 0; i < 5; ++i) expected += bad_start + "\r\n" + kStart;
-  expected += "\r" + kEnd + "\r Invalid end month.  Must be >= start month.\r\n" + kEnd +
-              "\r Invalid end month.  Must be integer 1-12.\r\n" + kEnd;
+  std::string expected = kLakeMenu + "\r" + kKindMenu + kBadKinds + kKindMenu + "\r" + kStartPrompt;
+  for (int i = 0; i < 5; ++i) expected += bad_start + "\r\n" + kStartPrompt;
+  expected += "\r" + kEndPrompt + "\r Invalid end month.  Must be >= start month.\r\n" + kEndPrompt +
+              "\r Invalid end month.  Must be integer 1-12.\r\n" + kEndPrompt;
   EXPECT_EQ(r.out.substr(0, expected.size()), expected);
 }
 
@@ -290,7 +284,7 @@ TEST(GridpullDialogueKinds, AcceptedAnswersSetTheirFlags) {
     EXPECT_EQ(has("The following location and bathymetry data"), c.locations && c.bathymetry) << c.answer;
     EXPECT_EQ(has("The following water temp data"), c.water) << c.answer;
     EXPECT_EQ(has("The following ice cover data"), c.ice) << c.answer;
-    EXPECT_EQ(r.out.find(kStart) != std::string::npos, months) << c.answer;
+    EXPECT_EQ(r.out.find(kStartPrompt) != std::string::npos, months) << c.answer;
   }
 }
 

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "e2e/programs.h"
 #include "support/run_binary.h"
 #include "tools/lakebase_writer.h"
 
@@ -24,6 +25,8 @@ using testing_support::read_file;
 using testing_support::RunResult;
 using testing_support::ScratchDir;
 using testing_support::write_file;
+using testing_support::gridpull;
+using testing_support::is_prefix;
 
 constexpr int kPoints = 4000;
 constexpr int kPolls = 60000;  // of a millisecond each: a run that never ends fails the test
@@ -50,10 +53,6 @@ lakefile::LakeBase year_base() {
     b.days.push_back(im);
   }
   return b;
-}
-
-bool is_prefix(const std::string& part, const std::string& whole) {
-  return part.size() <= whole.size() && whole.compare(0, part.size(), part) == 0;
 }
 
 // The location rows of the extract, each with its line end: what the scratch
@@ -134,7 +133,7 @@ TEST(InterruptAnywhere, LeavesEveryByteWrittenBeforeItOnce) {
   const std::string base = lakefile::build_lakebase(year_base());
   ScratchDir whole_dir;
   write_file(whole_dir.file("LAKEBASE.SUP"), base);
-  const RunResult whole = testing_support::run_binary({GRIDPULL_BIN, {}, answers, whole_dir.path(), false, {}});
+  const RunResult whole = gridpull(whole_dir, answers);
   ASSERT_EQ(whole.status, 0) << whole.err;
   const std::string full = read_file(whole_dir.file("DATAOUT.SUP"));
   const std::string scratch_rows = location_rows(full);

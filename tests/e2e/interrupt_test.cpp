@@ -21,6 +21,7 @@
 #include <thread>
 #include <vector>
 
+#include "e2e/programs.h"
 #include "support/run_binary.h"
 #include "support/spawn.h"
 #include "tools/climatol_writer.h"
@@ -36,16 +37,10 @@ using testing_support::pause_a_little;
 using testing_support::spawn;
 using testing_support::wait_bounded;
 using testing_support::write_file;
-
-bool is_prefix(const std::string& part, const std::string& whole) {
-  return part.size() <= whole.size() && whole.compare(0, part.size(), part) == 0;
-}
-
-long count_of(const std::string& s, const std::string& part) {
-  long n = 0;
-  for (std::size_t at = s.find(part); at != std::string::npos; at = s.find(part, at + part.size())) ++n;
-  return n;
-}
+using testing_support::count_of;
+using testing_support::depthnorm;
+using testing_support::gridpull;
+using testing_support::is_prefix;
 
 // ---- GRIDPULL --------------------------------------------------------------------
 
@@ -130,7 +125,7 @@ TEST_P(GridpullStopped, InTheDailyPass) {
   const std::string base = lakefile::build_lakebase(year_base());
   ScratchDir whole_dir;
   write_file(whole_dir.file("LAKEBASE.SUP"), base);
-  const RunResult whole = testing_support::run_binary({GRIDPULL_BIN, {}, answers, whole_dir.path(), false, {}});
+  const RunResult whole = gridpull(whole_dir, answers);
   ASSERT_EQ(whole.status, 0) << whole.err;
   const std::string full = read_file(whole_dir.file("DATAOUT.SUP"));
   // Where each day group of the temperature section begins.
@@ -282,7 +277,7 @@ TEST(Interrupt, DepthnormInTheDayPass) {
   ASSERT_LT(records, kDayRecords) << "interrupted too late";
   ScratchDir reference_dir;
   write_file(reference_dir.file("CLIMATOL.SUP"), profile(records));
-  const RunResult reference = testing_support::run_binary({DEPTHNORM_BIN, args, "", reference_dir.path(), false, {}});
+  const RunResult reference = depthnorm(reference_dir, args);
   ASSERT_EQ(reference.status, 0) << reference.err;
   const std::string whole = read_file(reference_dir.file("ASC_PROF.SUP"));
   ASSERT_GT(whole.size(), report.size());

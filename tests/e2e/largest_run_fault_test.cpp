@@ -51,7 +51,7 @@ class LargestRunFault : public ::testing::TestWithParam<LargestRun> {};
 TEST_P(LargestRunFault, LeavesEveryLineWrittenBeforeIt) {
   const LargestRun& c = GetParam();
   ScratchDir dir;
-  ASSERT_EQ(testing_support::run_binary({BENCHDATA_BIN, {dir.path()}, "", dir.path(), false, {}}).status, 0);
+  ASSERT_EQ(testing_support::run_binary({BENCHDATA_BIN, {dir.path()}, "", dir.path(), {}}).status, 0);
   const RunResult whole = run(c, dir);
   ASSERT_EQ(whole.status, 0) << whole.err;
   const std::string full = read_file(dir.file(c.output_file));

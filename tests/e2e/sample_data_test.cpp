@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "e2e/gridpull_screen.h"
 #include "support/run_binary.h"
 
 namespace {
@@ -19,6 +20,7 @@ namespace {
 using testing_support::read_file;
 using testing_support::RunResult;
 using testing_support::ScratchDir;
+using testing_support::kFinished;
 
 // Where the lakes really lie; longitude positive west.
 struct LakeCase {
@@ -39,11 +41,10 @@ const LakeCase kLakes[] = {
 const char* const kSampleFiles[] = {"CLIMATOL.ERI", "CLIMATOL.HUR", "CLIMATOL.MIC", "CLIMATOL.ONT", "CLIMATOL.SUP",
                                     "LAKEBASE.ERI", "LAKEBASE.HUR", "LAKEBASE.MIC", "LAKEBASE.ONT", "LAKEBASE.SUP"};
 
-const std::string kFinished = "\r\n Finished!" + std::string(40, ' ') + "\r\n";
 
 RunResult run(const std::string& binary, std::vector<std::string> args, const std::string& input,
               const std::string& dir) {
-  return testing_support::run_binary({binary, std::move(args), input, dir, false, {}});
+  return testing_support::run_binary({binary, std::move(args), input, dir, {}});
 }
 
 // A scratch directory with the sample written into its folder "sample", as

@@ -30,7 +30,7 @@ using testing_support::write_file;
 
 RunResult run(const char* binary, const ScratchDir& dir, std::vector<std::string> args, const std::string& input,
               std::function<void()> in_child = {}) {
-  return testing_support::run_binary({binary, std::move(args), input, dir.path(), false, std::move(in_child)});
+  return testing_support::run_binary({binary, std::move(args), input, dir.path(), std::move(in_child)});
 }
 
 lakefile::LakeBase small_base() {

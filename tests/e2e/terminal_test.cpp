@@ -43,7 +43,7 @@ class Tmux {
 
   RunResult command(std::vector<std::string> args) const {
     args.insert(args.begin(), {"-S", socket_, "-f", "/dev/null"});
-    return testing_support::run_binary({binary_, args, "", "", false, [] { ::unsetenv("TMUX"); }});
+    return testing_support::run_binary({binary_, args, "", "", [] { ::unsetenv("TMUX"); }});
   }
 
   // The whole pane, history included, each line without its trailing blanks.
@@ -97,7 +97,7 @@ TEST(GridpullTerminal, OneRunShowsMenusAnswersOneProgressLineAndFinished) {
   if (tmux_binary.empty()) GTEST_SKIP() << "tmux is not installed";
 
   ScratchDir dir;
-  const RunResult sample = testing_support::run_binary({SAMPLEDATA_BIN, {dir.path()}, "", dir.path(), false, {}});
+  const RunResult sample = testing_support::run_binary({SAMPLEDATA_BIN, {dir.path()}, "", dir.path(), {}});
   ASSERT_EQ(sample.status, 0) << sample.err;
 
   Tmux tmux(tmux_binary, dir.file("tmux.socket"));

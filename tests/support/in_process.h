@@ -27,4 +27,7 @@ std::string contents(int fd);
 // The report with its CR LF line ends taken out, for finding words in it.
 std::string without_line_ends(std::string text);
 
+// The report's line naming the routine TEST (run_in_process's program) at `line`.
+inline std::string in_test(int line) { return "\r\n in TEST line " + std::to_string(line) + "\r\n"; }
+
 }  // namespace testing_support

@@ -40,11 +40,21 @@ struct Invocation {
   std::vector<std::string> args;  // after the program name
   std::string input;              // standard input bytes
   std::string dir;                // working directory
-  bool stdin_closed_pipe = false;  // reserved
   // Runs in the child before exec (e.g. setrlimit); keep it async-signal-safe.
   std::function<void()> in_child;
 };
 
 RunResult run_binary(const Invocation& invocation);
+
+inline bool is_prefix(const std::string& part, const std::string& whole) {
+  return part.size() <= whole.size() && whole.compare(0, part.size(), part) == 0;
+}
+
+// How often `part` stands in `s`, not overlapping.
+inline long count_of(const std::string& s, const std::string& part) {
+  long n = 0;
+  for (std::size_t at = s.find(part); at != std::string::npos; at = s.find(part, at + part.size())) ++n;
+  return n;
+}
 
 }  // namespace testing_support

@@ -18,6 +18,7 @@
 namespace {
 
 using testing_support::ScratchDir;
+using testing_support::in_test;
 
 using Outcome = testing_support::InProcessResult;
 
@@ -26,8 +27,6 @@ Outcome run_console(const std::string& input, const std::function<void()>& body)
   ScratchDir dir;
   return testing_support::run_in_process(dir, body, input);
 }
-
-std::string in_test(int line) { return "\r\n in TEST line " + std::to_string(line) + "\r\n"; }
 
 const lake::Layout kA1("(A1)");
 const lake::Layout kA8("(A8)");

@@ -27,6 +27,7 @@
 #include "depthnorm/layouts.h"
 #include "gridpull/layouts.h"
 #include "support/in_process.h"
+#include "support/one_line.h"
 #include "support/random_reals.h"
 #include "support/run_binary.h"
 
@@ -34,17 +35,8 @@ namespace {
 
 using lake::RowValue;
 using testing_support::read_file;
+using testing_support::OneLine;
 using testing_support::ScratchDir;
-
-class OneLine : public lake::LineSink {
- public:
-  void line(std::string_view chars, bool) override {
-    text = std::string(chars);
-    ++count;
-  }
-  std::string text;
-  int count = 0;
-};
 
 std::string walked(const lake::Layout& layout, const std::vector<RowValue>& values,
                    std::source_location here = std::source_location::current()) {

@@ -22,26 +22,18 @@
 #include "common/units.h"
 #include "gridpull/layouts.h"
 #include "support/in_process.h"
+#include "support/one_line.h"
 #include "support/random_reals.h"
 #include "support/run_binary.h"
 
 namespace {
 
 using lake::RowValue;
+using testing_support::OneLine;
 using testing_support::ScratchDir;
 using testing_support::write_file;
 
 enum class Row : std::uint8_t { Scratch, Location, Both, Bathymetry };
-
-class OneLine : public lake::LineSink {
- public:
-  void line(std::string_view chars, bool) override {
-    text = std::string(chars);
-    ++count;
-  }
-  std::string text;
-  int count = 0;
-};
 
 struct Planned {
   explicit Planned(std::string_view notation) : layout(notation), plan(layout) {}

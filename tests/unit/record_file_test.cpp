@@ -23,16 +23,11 @@
 namespace {
 
 using testing_support::ScratchDir;
+using testing_support::in_test;
+using testing_support::run_in_process;
 using testing_support::write_file;
 
 using Outcome = testing_support::InProcessResult;
-
-// One run of the body in `dir` as current directory, console on memory files.
-Outcome run_in(const ScratchDir& dir, const std::function<void()>& body, const std::string& input = "") {
-  return testing_support::run_in_process(dir, body, input);
-}
-
-std::string in_test(int line) { return "\r\n in TEST line " + std::to_string(line) + "\r\n"; }
 
 // A file of `size` bytes whose first two hold the record length and whose
 // record r (of that length) begins with the number r.
@@ -72,7 +67,7 @@ TEST_P(TwoStepOpening, OpensReadsAndFails) {
   std::int16_t got_length = 0;
   std::vector<std::int16_t> firsts;
   int line = 0;
-  const Outcome o = run_in(dir, [&] {
+  const Outcome o = run_in_process(dir, [&] {
     line = __LINE__; got_length = lake::open_record_file_two_step(11, "LAKEBASE.SUP"); for (std::int32_t r : c.reads) { std::int16_t v = 0; lake::read_record(11, r, {v}); firsts.push_back(v); }
   });
   EXPECT_EQ(o.status, c.status) << o.err;
@@ -113,7 +108,7 @@ TEST(RecordFile, StoredBytesFFFFAreMinusOne) {
   std::string bytes(512, 'x');
   bytes[0] = bytes[1] = static_cast<char>(0xff);
   write_file(dir.file("LAKEBASE.SUP"), bytes);
-  const Outcome o = run_in(dir, [] { lake::open_record_file_two_step(11, "LAKEBASE.SUP"); });
+  const Outcome o = run_in_process(dir, [] { lake::open_record_file_two_step(11, "LAKEBASE.SUP"); });
   EXPECT_EQ(o.status, 4);
   EXPECT_EQ(o.err.rfind("\r\nRecord length zero or negative, FILE=LAKEBASE.SUP, UNIT=11\r\n", 0), 0u) << o.err;
 }
@@ -125,7 +120,7 @@ TEST(RecordFile, FieldsPastTheRecordEndAreBlanks) {
   std::uint8_t a[2] = {}, b[2] = {}, c[2] = {}, d[16] = {};
   std::uint8_t e[3] = {};
   std::int16_t whole = 0;
-  const Outcome o = run_in(dir, [&] {
+  const Outcome o = run_in_process(dir, [&] {
     lake::open_record_file(1, "SHORT.REC", 3);
     lake::read_record(1, 2, {lake::RecordTarget(a, 2), lake::RecordTarget(b, 2)});
     lake::read_record(1, 3, {lake::RecordTarget(e, 3)});
@@ -149,7 +144,7 @@ TEST(RecordFile, ReadsAreIndependentOfTheirOrder) {
   for (std::size_t r = 1; r <= 6; ++r) b.put_text(r, 0, "rec" + std::to_string(r) + "abcd", 8);
   write_file(dir.file("ORDER.DAT"), b.bytes());
   std::vector<std::string> got;
-  const Outcome o = run_in(dir, [&] {
+  const Outcome o = run_in_process(dir, [&] {
     lake::open_record_file(3, "ORDER.DAT", 8);
     for (std::int32_t r : {5, 2, 5}) {
       char text[6];
@@ -165,7 +160,7 @@ TEST(RecordFile, EmptyFieldListStillNeedsAWholeRecord) {
   ScratchDir dir;
   write_file(dir.file("E.DAT"), std::string(25, 'e'));
   int line = 0;
-  const Outcome o = run_in(dir, [&] {
+  const Outcome o = run_in_process(dir, [&] {
     lake::open_record_file(7, "E.DAT", 10);
     lake::read_record(7, 2, std::span<const lake::RecordTarget>());
     line = __LINE__; lake::read_record(7, 3, std::span<const lake::RecordTarget>());
@@ -179,7 +174,7 @@ TEST(RecordFile, ReadOnlyFileIsReadAsUsual) {
   write_file(dir.file("LAKEBASE.SUP"), data_base(256, 768, 256));
   ASSERT_EQ(::chmod(dir.file("LAKEBASE.SUP").c_str(), 0444), 0);
   std::int16_t third = 0;
-  const Outcome o = run_in(dir, [&] {
+  const Outcome o = run_in_process(dir, [&] {
     lake::open_record_file_two_step(11, "LAKEBASE.SUP");
     lake::read_record(11, 3, {third});
   });
@@ -216,7 +211,7 @@ TEST_P(RecordFileNames, Open) {
     }
   } remove_sub{dir};
   int line = 0;
-  const Outcome o = run_in(dir, [&] {
+  const Outcome o = run_in_process(dir, [&] {
     line = __LINE__; lake::open_record_file_two_step(11, c.given);
   });
   if (c.report_head.empty()) {
@@ -259,7 +254,7 @@ TEST(RecordFile, RecordLengthAndNumberOutOfRange) {
   };
   for (const Case& c : cases) {
     int line = 0;
-    const Outcome o = run_in(dir, [&] {
+    const Outcome o = run_in_process(dir, [&] {
       line = __LINE__; lake::open_record_file(4, "R.DAT", c.length); lake::read_record(4, c.record, {});
     });
     EXPECT_EQ(o.status, 4);
@@ -270,7 +265,7 @@ TEST(RecordFile, RecordLengthAndNumberOutOfRange) {
 TEST(RecordFile, TooManyOpenFilesHasNoFileContext) {
   ScratchDir dir;
   write_file(dir.file("R.DAT"), std::string(300, 'r'));
-  const Outcome o = run_in(dir, [&] {
+  const Outcome o = run_in_process(dir, [&] {
     for (int unit = 0; unit < 100; ++unit) lake::open_record_file(unit, "R.DAT", 100);
   });
   EXPECT_EQ(o.status, 4);

@@ -25,16 +25,11 @@ namespace {
 
 using testing_support::read_file;
 using testing_support::ScratchDir;
+using testing_support::in_test;
+using testing_support::run_in_process;
 using testing_support::write_file;
 
 using Outcome = testing_support::InProcessResult;
-
-// One run of the body in `dir` as current directory, console on memory files.
-Outcome run_in(const ScratchDir& dir, const std::function<void()>& body, const std::string& input = "") {
-  return testing_support::run_in_process(dir, body, input);
-}
-
-std::string in_test(int line) { return "\r\n in TEST line " + std::to_string(line) + "\r\n"; }
 
 unsigned mode_of(const std::string& path) {
   struct stat st {};
@@ -43,7 +38,7 @@ unsigned mode_of(const std::string& path) {
 
 TEST(TextFile, LinesAreTheirCharactersAndCrLf) {
   ScratchDir dir;
-  const Outcome o = run_in(dir, [] {
+  const Outcome o = run_in_process(dir, [] {
     lake::replace_output_file(12, "DATAOUT.SUP ");
     lake::message(12, {"abc"});
     lake::message(12, {});
@@ -59,7 +54,7 @@ TEST(TextFile, LayoutLinesAreNeitherTrimmedNorWrapped) {
   ScratchDir dir;
   const std::string blanks(60, ' ');
   const std::string long_text(98, 'L');
-  const Outcome o = run_in(dir, [&] {
+  const Outcome o = run_in_process(dir, [&] {
     static const lake::Layout kA60("(A60)");
     static const lake::Layout kA("(A, $)");
     lake::replace_output_file(2, "ASC_PROF.XY ");
@@ -98,7 +93,7 @@ TEST_P(Replacement, Files) {
     ASSERT_EQ(::chmod(dir.file(c.read_only).c_str(), 0444), 0);
   }
   int line = 0;
-  const Outcome o = run_in(dir, [&] {
+  const Outcome o = run_in_process(dir, [&] {
     line = __LINE__; lake::replace_output_file(12, c.given);
     lake::message(12, {"new"});
   });
@@ -192,7 +187,7 @@ TEST_P(LineRead, LinesThenEndOfFile) {
   write_file(dir.file("SCRATCH.TMP"), c.bytes);
   std::vector<std::string> got;
   int line = 0;
-  const Outcome o = run_in(dir, [&] {
+  const Outcome o = run_in_process(dir, [&] {
     static const lake::Layout kA8("(A8)");
     ASSERT_TRUE(lake::open_existing(25, "SCRATCH.TMP"));
     for (;;) {
@@ -227,7 +222,7 @@ TEST(TextFile, ScratchFileIsRewoundReadBackAndDeleted) {
   const std::string first = "    1 47.25 88.50", second = "    2  4.50  8.85";
   std::vector<std::string> got;
   bool existed_before_close = false;
-  const Outcome o = run_in(dir, [&] {
+  const Outcome o = run_in_process(dir, [&] {
     static const lake::Layout kA17("(A17)");
     lake::replace_output_file(25, "SCRATCH.TMP");
     lake::message(25, {first});
@@ -254,7 +249,7 @@ TEST(TextFile, ScratchFileIsRewoundReadBackAndDeleted) {
 TEST(TextFile, ThirdLineOfATwoLineScratchFileIsTheEndOfFile) {
   ScratchDir dir;
   int line = 0;
-  const Outcome o = run_in(dir, [&] {
+  const Outcome o = run_in_process(dir, [&] {
     static const lake::Layout kLine("(I5, 2F6.2)");
     lake::replace_output_file(25, "SCRATCH.TMP");
     lake::message(25, {"    1 47.25 88.50"});
@@ -281,7 +276,7 @@ TEST(TextFile, ManyLinesRoundTripThroughTheBlocks) {
     return std::string(17 - s.size(), ' ') + s;
   };
   int mismatches = 0;
-  const Outcome o = run_in(dir, [&] {
+  const Outcome o = run_in_process(dir, [&] {
     static const lake::Layout kA17("(A17)");
     lake::replace_output_file(25, "SCRATCH.TMP");
     for (int i = 1; i <= kLines; ++i) lake::message(25, {line_of(i)});
@@ -302,7 +297,7 @@ TEST(TextFile, ManyLinesRoundTripThroughTheBlocks) {
 
 TEST(TextFile, FatalEndKeepsWhatWasWritten) {
   ScratchDir dir;
-  const Outcome o = run_in(dir, [] {
+  const Outcome o = run_in_process(dir, [] {
     lake::replace_output_file(12, "DATAOUT.SUP");
     lake::replace_output_file(25, "SCRATCH.TMP");
     lake::message(12, {"first"});
@@ -318,7 +313,7 @@ TEST(TextFile, CreatingAnExistingNameIsFatal) {
   ScratchDir dir;
   write_file(dir.file("DATAOUT.SUP"), "old");
   int line = 0;
-  const Outcome o = run_in(dir, [&] {
+  const Outcome o = run_in_process(dir, [&] {
     line = __LINE__; lake::create_new(12, "DATAOUT.SUP");
   });
   EXPECT_EQ(o.status, 4);
@@ -330,7 +325,7 @@ TEST(TextFile, ExistingOpenReportsFailureWithoutEndingTheRun) {
   ScratchDir dir;
   ::mkdir(dir.file("ADIR").c_str(), 0700);
   std::vector<bool> opened;
-  const Outcome o = run_in(dir, [&] {
+  const Outcome o = run_in_process(dir, [&] {
     opened.push_back(lake::open_existing(12, "NOSUCH.TXT"));
     opened.push_back(lake::open_existing(12, "ADIR"));
     opened.push_back(lake::open_existing(12, std::string(52, 'a')));
@@ -379,7 +374,7 @@ TEST_F(FullDisk, WhileLinesAreWritten) {
   const std::string text(20, 'f');  // 22 bytes a line: line 2979 fills the first block
   int line = 0;
   limit(1000);
-  const Outcome o = run_in(dir, [&] {
+  const Outcome o = run_in_process(dir, [&] {
     lake::replace_output_file(2, "ASC_PROF.SUP");
     for (int i = 0; i < 5000; ++i) {
       line = __LINE__; lake::message(2, {text});
@@ -397,7 +392,7 @@ TEST_F(FullDisk, AtTheNormalEnd) {
   ScratchDir dir;
   int line = 0;
   limit(200);
-  const Outcome o = run_in(dir, [&] {
+  const Outcome o = run_in_process(dir, [&] {
     lake::replace_output_file(12, "DATAOUT.SUP");
     for (int i = 0; i < 10; ++i) lake::message(12, {std::string(30, 'e')});
     line = __LINE__; lake::normal_end();
