@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "common/fatal.h"
 
 namespace testing_support {
@@ -58,6 +60,13 @@ InProcessResult run_in_process(const ScratchDir& dir, const std::function<void()
   r.status = lake::run_program(program, [&] { body(); }, lake::RunOptions{files.in, files.out, files.err, false});
   r.out = contents(files.out);
   r.err = contents(files.err);
+  return r;
+}
+
+InProcessResult run_as_gridpull(const std::function<void()>& body) {
+  const ScratchDir dir;
+  InProcessResult r = run_in_process(dir, body, "", "GRIDPULL");
+  r.err = without_line_ends(std::move(r.err));
   return r;
 }
 

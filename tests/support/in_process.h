@@ -20,6 +20,10 @@ struct InProcessResult {
 InProcessResult run_in_process(const ScratchDir& dir, const std::function<void()>& body,
                                const std::string& input = "", const char* program = "TEST");
 
+// The body as a GRIDPULL run in a scratch directory, no input; the report
+// with its line ends taken out, for finding words in it.
+InProcessResult run_as_gridpull(const std::function<void()>& body);
+
 // A memory file holding `bytes`, positioned at its start; and all its bytes.
 int memory_file(const std::string& bytes);
 std::string contents(int fd);

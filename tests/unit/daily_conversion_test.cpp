@@ -22,17 +22,8 @@ namespace {
 using gridpull::decode_temperature;
 using gridpull::ice_percentage;
 
-struct InProcess {
-  int status = -1;
-  std::string err;  // the report with its line ends taken out
-};
-
-// Runs body as a GRIDPULL run inside this process.
-InProcess run_in_process(const std::function<void()>& body) {
-  testing_support::ScratchDir dir;
-  const testing_support::InProcessResult r = testing_support::run_in_process(dir, body, "", "GRIDPULL");
-  return {r.status, testing_support::without_line_ends(r.err)};
-}
+using InProcess = testing_support::InProcessResult;
+using testing_support::run_as_gridpull;
 
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 
@@ -50,7 +41,7 @@ class Decode : public ::testing::TestWithParam<DecodeCase> {};
 TEST_P(Decode, Hundredths) {
   const DecodeCase& c = GetParam();
   std::int16_t v = 0;
-  ASSERT_EQ(run_in_process([&] { v = decode_temperature(static_cast<std::uint8_t>(c.code), c.scale, c.offset); })
+  ASSERT_EQ(run_as_gridpull([&] { v = decode_temperature(static_cast<std::uint8_t>(c.code), c.scale, c.offset); })
                 .status,
             0);
   EXPECT_EQ(v, c.hundredths);
@@ -91,7 +82,7 @@ class DecodeFault : public ::testing::TestWithParam<FaultCase> {};
 TEST_P(DecodeFault, EndsTheRun) {
   const FaultCase& c = GetParam();
   const InProcess r =
-      run_in_process([&] { (void)decode_temperature(static_cast<std::uint8_t>(c.code), c.scale, c.offset); });
+      run_as_gridpull([&] { (void)decode_temperature(static_cast<std::uint8_t>(c.code), c.scale, c.offset); });
   EXPECT_EQ(r.status, 4);
   EXPECT_NE(r.err.find(lake::message_of(c.kind)), std::string::npos) << r.err;
 }
@@ -132,7 +123,7 @@ TEST(TemperatureColumn, EachColumnWithItsOwnPair) {
   s->code_scale = 0;
   s->code_offset = kNaN;
   s->value_table(6, 1) = 4242;  // beyond the code count: untouched
-  ASSERT_EQ(run_in_process([&] {
+  ASSERT_EQ(run_as_gridpull([&] {
               for (int k = 1; k <= 3; ++k) gridpull::convert_temperature_column(*s, k, 5);
             }).status,
             0);
@@ -155,7 +146,7 @@ TEST(TemperatureColumn, FaultOfOneColumnsOwnPair) {
   s->code_scale = 1;  // the last day read was fine
   s->code_offset = 0;
   int converted = 0;
-  const InProcess r = run_in_process([&] {
+  const InProcess r = run_as_gridpull([&] {
     gridpull::convert_temperature_column(*s, 2, 1);
     ++converted;
     gridpull::convert_temperature_column(*s, 1, 1);

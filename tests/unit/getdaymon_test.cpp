@@ -47,17 +47,8 @@ void fill(Labels& labels, const char* with) {
   }
 }
 
-struct InProcess {
-  int status = -1;
-  std::string err;  // the report with its line ends taken out
-};
-
-// Runs body as a GRIDPULL run inside this process.
-InProcess run_in_process(const std::function<void()>& body) {
-  testing_support::ScratchDir dir;
-  const testing_support::InProcessResult r = testing_support::run_in_process(dir, body, "", "GRIDPULL");
-  return {r.status, testing_support::without_line_ends(r.err)};
-}
+using InProcess = testing_support::InProcessResult;
+using testing_support::run_as_gridpull;
 
 struct LabelCase {
   const char* name;
@@ -75,7 +66,7 @@ TEST_P(GetDayMonTable, LabelsAndTheDayAfter) {
   Labels labels;
   fill(labels, "#####");
   std::int32_t day = c.day, month = c.month;
-  const int status = run_in_process([&] { GETDAYMON(day, month, c.count, labels); }).status;
+  const int status = run_as_gridpull([&] { GETDAYMON(day, month, c.count, labels); }).status;
   ASSERT_EQ(status, 0);
   ASSERT_EQ(c.labels.size(), static_cast<std::size_t>(c.count));
   for (int i = 1; i <= gridpull::kGroupDays; ++i) {
@@ -109,7 +100,7 @@ TEST(GetDayMon, CountZeroLeavesEverything) {
   Labels labels;
   fill(labels, "#####");
   std::int32_t day = 7, month = 5;
-  ASSERT_EQ(run_in_process([&] { GETDAYMON(day, month, 0, labels); }).status, 0);
+  ASSERT_EQ(run_as_gridpull([&] { GETDAYMON(day, month, 0, labels); }).status, 0);
   EXPECT_EQ(day, 7);
   EXPECT_EQ(month, 5);
   for (int i = 1; i <= gridpull::kGroupDays; ++i) EXPECT_EQ(text(labels(i)), "#####");
@@ -119,7 +110,7 @@ TEST(GetDayMon, CountAboveElevenFailsAtLabelTwelve) {
   Labels labels;
   fill(labels, "#####");
   std::int32_t day = 1, month = 1;
-  const InProcess r = run_in_process([&] { GETDAYMON(day, month, 12, labels); });
+  const InProcess r = run_as_gridpull([&] { GETDAYMON(day, month, 12, labels); });
   EXPECT_EQ(r.status, 4);
   EXPECT_NE(r.err.find(lake::message_of(lake::ErrorKind::Subscript)), std::string::npos) << r.err;
   // The chain names the routine, then the main program.
@@ -136,7 +127,7 @@ TEST(GetDayMon, MonthOutsideTheYearFailsAfterTheTemplate) {
   Labels labels;
   fill(labels, "#####");
   std::int32_t day = 3, month = 13;
-  const InProcess r = run_in_process([&] { GETDAYMON(day, month, 11, labels); });
+  const InProcess r = run_as_gridpull([&] { GETDAYMON(day, month, 11, labels); });
   EXPECT_EQ(r.status, 4);
   EXPECT_NE(r.err.find(lake::message_of(lake::ErrorKind::Subscript)), std::string::npos) << r.err;
   EXPECT_EQ(text(labels(1)), "  /  ");

@@ -3,14 +3,12 @@
 // start column.
 #include "gridpull/locations.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "common/fatal.h"
+#include "support/in_process.h"
 
 namespace {
 
@@ -51,31 +49,18 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<PixelCase>& i) { return std::string(i.param.name); });
 
 TEST(PixelPosition, ImageColumnsZeroIsTheIntegerDivisionFault) {
-  int err[2];
-  ASSERT_EQ(::pipe(err), 0);
-  const int null_fd = ::open("/dev/null", O_RDWR);
-  lake::RunOptions options;
-  options.in_fd = null_fd;
-  options.out_fd = null_fd;
-  options.err_fd = err[1];
-  options.interrupt_handler = false;
+  testing_support::ScratchDir dir;
   bool returned = false;
-  const int status = lake::run_program(
-      "GRIDPULL",
+  const testing_support::InProcessResult r = testing_support::run_in_process(
+      dir,
       [&] {
         gridpull::pixel_position(1, 0, 100, 200);
         returned = true;
       },
-      options);
-  ::close(err[1]);
-  std::string report;
-  char buf[4096];
-  for (ssize_t n; (n = ::read(err[0], buf, sizeof buf)) > 0;) report.append(buf, static_cast<std::size_t>(n));
-  ::close(err[0]);
-  ::close(null_fd);
-  EXPECT_EQ(status, 4);
+      "", "GRIDPULL");
+  EXPECT_EQ(r.status, 4);
   EXPECT_FALSE(returned);
-  EXPECT_NE(report.find(std::string(lake::message_of(lake::ErrorKind::IntDivZero))), std::string::npos) << report;
+  EXPECT_NE(r.err.find(std::string(lake::message_of(lake::ErrorKind::IntDivZero))), std::string::npos) << r.err;
 }
 
 }  // namespace

@@ -2,17 +2,14 @@
 // clamp at 85 degrees, invalid grids, and the faults of its arithmetic.
 #include "gridpull/mercat.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 #include <string>
-#include <utility>
 
 #include "common/fatal.h"
+#include "support/in_process.h"
 
 namespace {
 
@@ -123,32 +120,6 @@ TEST(Mercat, AnInvalidGridChangesNothingButTheStatus) {
   }
 }
 
-// Runs body as a run of GRIDPULL and hands back its status and report.
-struct Ended {
-  int status;
-  std::string report;
-};
-
-template <class F>
-Ended run_ending(F body) {
-  int err[2];
-  EXPECT_EQ(::pipe(err), 0);
-  const int null_fd = ::open("/dev/null", O_RDWR);
-  lake::RunOptions options;
-  options.in_fd = null_fd;
-  options.out_fd = null_fd;
-  options.err_fd = err[1];
-  options.interrupt_handler = false;
-  const int status = lake::run_program("GRIDPULL", std::move(body), options);
-  ::close(err[1]);
-  std::string report;
-  char buf[4096];
-  for (ssize_t n; (n = ::read(err[0], buf, sizeof buf)) > 0;) report.append(buf, static_cast<std::size_t>(n));
-  ::close(err[0]);
-  ::close(null_fd);
-  return {status, report};
-}
-
 TEST(Mercat, FaultsOfItsArithmeticEndTheRunInsideMercat) {
   struct Case {
     const char* name;
@@ -165,7 +136,8 @@ TEST(Mercat, FaultsOfItsArithmeticEndTheRunInsideMercat) {
       {"far southern row", 2, 300.0f, 1.0e30f, lake::ErrorKind::FpOverflow},
   };
   for (const Case& c : cases) {
-    const Ended e = run_ending([&] {
+    testing_support::ScratchDir dir;
+    const testing_support::InProcessResult e = testing_support::run_in_process(dir, [&] {
       float lat = 0, lon = 0, column = 0, row = 0;
       if (c.direction == 1) {
         lat = c.a;
@@ -176,12 +148,12 @@ TEST(Mercat, FaultsOfItsArithmeticEndTheRunInsideMercat) {
       }
       std::int16_t grid = 2, direction = c.direction, status = 0;
       MERCAT(lat, lon, column, row, grid, direction, status);
-    });
+    }, "", "GRIDPULL");
     EXPECT_EQ(e.status, 4) << c.name;
-    EXPECT_NE(e.report.find(std::string(lake::message_of(c.kind))), std::string::npos) << c.name << e.report;
-    const std::size_t mercat = e.report.find("MERCAT");
-    EXPECT_NE(mercat, std::string::npos) << c.name << e.report;
-    EXPECT_NE(e.report.find("GRIDPULL", mercat), std::string::npos) << c.name << e.report;  // innermost first
+    EXPECT_NE(e.err.find(std::string(lake::message_of(c.kind))), std::string::npos) << c.name << e.err;
+    const std::size_t mercat = e.err.find("MERCAT");
+    EXPECT_NE(mercat, std::string::npos) << c.name << e.err;
+    EXPECT_NE(e.err.find("GRIDPULL", mercat), std::string::npos) << c.name << e.err;  // innermost first
   }
 }
 
