@@ -144,6 +144,22 @@ class LineReader {
 struct Columns {
   std::size_t pos;
   std::size_t end;
+
+  // The field's next character that is not a blank, at pos: false at the
+  // field's end or at a comma, which ends the field there.
+  bool next(const LineReader& r, char& c) {
+    for (; pos < end; ++pos) {
+      c = r.at(pos);
+      if (c == ',') {
+        end = ++pos;
+        return false;
+      }
+      if (c != ' ') {
+        return true;
+      }
+    }
+    return false;
+  }
 };
 
 // A field of the form the programs write: blanks, an optional sign, then
@@ -194,15 +210,7 @@ bool read_integer(LineReader& r, unsigned w, std::int64_t lo, std::int64_t hi, s
   }
   bool sign = false, negative = false, digits = false;
   std::int64_t v = 0;
-  for (; s.pos < s.end; ++s.pos) {
-    const char c = r.at(s.pos);
-    if (c == ' ') {
-      continue;
-    }
-    if (c == ',') {
-      s.end = ++s.pos;
-      break;
-    }
+  for (char c = 0; s.next(r, c); ++s.pos) {
     if ((c == '+' || c == '-') && !sign && !digits) {
       sign = true;
       negative = c == '-';
@@ -263,15 +271,7 @@ bool read_real(LineReader& r, unsigned w, unsigned d, float& out) {
   bool in_exponent = false, exponent_sign = false, exponent_negative = false;
   int exponent_digits = 0;
   int exponent = 0;
-  for (; s.pos < s.end; ++s.pos) {
-    const char c = r.at(s.pos);
-    if (c == ' ') {
-      continue;
-    }
-    if (c == ',') {
-      s.end = ++s.pos;
-      break;
-    }
+  for (char c = 0; s.next(r, c); ++s.pos) {
     any = true;
     if (in_exponent) {
       if ((c == '+' || c == '-') && !exponent_sign && exponent_digits == 0) {
