@@ -15,41 +15,21 @@ namespace lake {
 namespace {
 
 // The line being built: a current column and the furthest column written.
-class LineBuilder {
+class LineBuilder : public detail::LineColumns {
  public:
-  explicit LineBuilder(LineSink& sink) : sink_(sink) {}
+  explicit LineBuilder(LineSink& sink) : LineColumns(buf_), sink_(sink) {}
 
-  // Room for n characters at the current column; the columns skipped on the
-  // way become blanks only now that a character follows them.
-  char* place(std::size_t n) {
-    if (col_ + n > kMaxLine) {
-      throw std::logic_error("layout line longer than the line buffer");
-    }
-    if (col_ > len_) {
-      std::memset(buf_ + len_, ' ', col_ - len_);
-    }
-    char* at = buf_ + col_;
-    col_ += n;
-    len_ = col_;
-    return at;
-  }
-
-  void literal(std::string_view text) { std::memcpy(place(text.size()), text.data(), text.size()); }
-  void skip(unsigned n) { col_ += n; }
   void slash() { deliver(); }
   void dollar() { dollar_ = true; }
 
   void deliver() {
-    sink_.line(std::string_view(buf_, len_), dollar_);
-    col_ = 0;
-    len_ = 0;
+    sink_.line(chars(), dollar_);
+    clear();
     dollar_ = false;
   }
 
  private:
   LineSink& sink_;
-  std::size_t col_ = 0;
-  std::size_t len_ = 0;
   bool dollar_ = false;
   char buf_[kMaxLine];
 };

@@ -2,6 +2,7 @@
 // a line into items. layout_io.cpp connects these to files and the console.
 #pragma once
 
+#include <cstring>
 #include <source_location>
 #include <stdexcept>
 #include <span>
@@ -111,6 +112,42 @@ class LayoutWalk {
   unsigned repeats_left_ = 0;
   const LayoutItem* field_ = nullptr;
   bool fields_in_pass_ = false;
+};
+
+// One line's columns as the walk places them, in a buffer of kMaxLine
+// characters at least: the columns skipped by nX become blanks only when a
+// character follows them.
+class LineColumns {
+ public:
+  explicit LineColumns(char* buffer) : buf_(buffer) {}
+
+  // Room for n characters at the current column; a line beyond kMaxLine is
+  // a build fault (std::logic_error).
+  char* place(std::size_t n) {
+    if (col_ + n > kMaxLine) {
+      throw std::logic_error("a layout line longer than the line buffer");
+    }
+    if (col_ > len_) {
+      std::memset(buf_ + len_, ' ', col_ - len_);
+    }
+    char* at = buf_ + col_;
+    col_ += n;
+    len_ = col_;
+    return at;
+  }
+  void literal(std::string_view text) { std::memcpy(place(text.size()), text.data(), text.size()); }
+  void skip(std::size_t n) { col_ += n; }
+  std::size_t length() const { return len_; }
+  std::string_view chars() const { return {buf_, len_}; }
+  void clear() {
+    col_ = 0;
+    len_ = 0;
+  }
+
+ private:
+  char* buf_;
+  std::size_t col_ = 0;
+  std::size_t len_ = 0;
 };
 
 }  // namespace detail

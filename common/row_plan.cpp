@@ -45,34 +45,21 @@ Slot* claim(std::array<std::array<Slot, M>, N>& tables, std::array<std::uint16_t
 }
 
 // The fixed characters and the fields of a layout, column by column, as the
-// walk places them: skipped columns become blanks only when a character follows.
-class PlanBuilder {
+// walk places them.
+class PlanBuilder : public detail::LineColumns {
  public:
-  PlanBuilder(std::span<char> fixed) : fixed_(fixed) {}
+  explicit PlanBuilder(std::span<char> fixed) : LineColumns(fixed.data()), start_(fixed.data()) {}
 
-  std::size_t place(std::size_t n) {
-    if (col_ + n > kMaxLine) {
-      throw std::logic_error("a planned row longer than the line buffer");
-    }
-    std::memset(fixed_.data() + len_, ' ', col_ - len_);
-    const std::size_t at = col_;
-    col_ += n;
-    len_ = col_;
-    return at;
-  }
-  void literal(std::string_view text) { std::memcpy(fixed_.data() + place(text.size()), text.data(), text.size()); }
-  void skip(std::size_t n) { col_ += n; }
+  // The column of n characters placed at the current one.
+  std::size_t column_of(std::size_t n) { return static_cast<std::size_t>(place(n) - start_); }
   [[noreturn]] void slash() { refuse_item(); }
   [[noreturn]] void dollar() { refuse_item(); }
   [[noreturn]] static void refuse_item() {
     throw std::logic_error("a row plan of a layout with more than literals, nX, I and F");
   }
-  std::size_t length() const { return len_; }
 
  private:
-  std::span<char> fixed_;
-  std::size_t col_ = 0;
-  std::size_t len_ = 0;
+  const char* start_;
 };
 
 }  // namespace
@@ -101,7 +88,7 @@ RowPlan::RowPlan(const Layout& layout) {
       throw std::logic_error("more fields than a row plan holds");
     }
     lengths_[count_] = static_cast<std::uint16_t>(line.length());
-    const std::size_t column = line.place(it.width);
+    const std::size_t column = line.column_of(it.width);
     Texts texts = Texts::None;
     Slot* table = nullptr;
     if (it.width > 0 && it.width <= kSlot) {
