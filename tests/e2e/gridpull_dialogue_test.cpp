@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -15,6 +14,7 @@
 #include "e2e/gridpull_screen.h"
 #include "e2e/programs.h"
 #include "support/run_binary.h"
+#include "support/spawn.h"
 #include "tools/lakebase_writer.h"
 
 namespace {
@@ -301,30 +301,22 @@ TEST(GridpullDialogueMonths, DayCountShowsInTheLastProgressPercentages) {
 TEST(GridpullInterrupt, InterruptDuringTheDialogueEndsWithStatusOne) {
   ScratchDir dir;
   int in[2];
-  ASSERT_EQ(::pipe(in), 0);
+  ASSERT_EQ(::pipe2(in, O_CLOEXEC), 0);
   const std::string out_path = dir.file("screen.out");
-  const pid_t pid = ::fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    ::dup2(in[0], 0);
-    ::close(in[1]);
-    const int out = ::open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    ::dup2(out, 1);
-    if (::chdir(dir.path().c_str()) != 0) ::_exit(127);
-    ::execl(GRIDPULL_BIN, GRIDPULL_BIN, static_cast<char*>(nullptr));
-    ::_exit(127);
-  }
+  const int out = ::open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  ASSERT_GE(out, 0);
+  const pid_t pid = testing_support::spawn(GRIDPULL_BIN, {}, dir.path(), in[0], out, 2);
+  ASSERT_GT(pid, 0);
   ::close(in[0]);
+  ::close(out);
   // Wait until the lake menu is on the screen.
   for (int i = 0; i < 500 && read_file(out_path).size() < kLakeMenu.size(); ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   ASSERT_EQ(::kill(pid, SIGINT), 0);
-  int status = 0;
-  ::waitpid(pid, &status, 0);
+  const int status = testing_support::wait_bounded(pid);
   ::close(in[1]);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 1);
+  EXPECT_EQ(status, 1);
   // The prompt's no-advance mark is pending: nothing more is sent.
   EXPECT_EQ(read_file(out_path), kLakeMenu);
 }

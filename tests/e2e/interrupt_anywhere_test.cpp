@@ -6,7 +6,6 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -17,6 +16,7 @@
 
 #include "e2e/programs.h"
 #include "support/run_binary.h"
+#include "support/spawn.h"
 #include "tools/lakebase_writer.h"
 
 namespace {
@@ -27,9 +27,9 @@ using testing_support::ScratchDir;
 using testing_support::write_file;
 using testing_support::gridpull;
 using testing_support::is_prefix;
+using testing_support::kPolls;
 
 constexpr int kPoints = 4000;
-constexpr int kPolls = 60000;  // of a millisecond each: a run that never ends fails the test
 
 lakefile::LakeBase year_base() {
   lakefile::LakeBase b;
@@ -87,19 +87,7 @@ Interrupted run_until(const std::string& dir, const std::string& input_path, con
   if (::pipe2(screen, O_CLOEXEC) != 0) return r;
   const int in = ::open(input_path.c_str(), O_RDONLY | O_CLOEXEC);
   const int err = ::open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    ::dup2(in, 0);
-    ::dup2(screen[1], 1);
-    ::dup2(err, 2);
-    sigset_t none;
-    sigemptyset(&none);
-    ::sigprocmask(SIG_SETMASK, &none, nullptr);
-    ::signal(SIGINT, SIG_DFL);
-    if (::chdir(dir.c_str()) != 0) ::_exit(127);
-    ::execl(GRIDPULL_BIN, GRIDPULL_BIN, static_cast<char*>(nullptr));
-    ::_exit(127);
-  }
+  const pid_t pid = testing_support::spawn(GRIDPULL_BIN, {}, dir, in, screen[1], err);
   ::close(screen[1]);
   ::close(in);
   ::close(err);
@@ -120,10 +108,8 @@ Interrupted run_until(const std::string& dir, const std::string& input_path, con
     r.screen.append(chunk, static_cast<std::size_t>(n));
   }
   ::close(screen[0]);
-  int status = 0;
   if (!sent) ::kill(pid, SIGINT);  // the screen ended first: the run is (nearly) over
-  ::waitpid(pid, &status, 0);
-  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  r.status = testing_support::wait_bounded(pid);
   r.err = read_file(err_path);
   return r;
 }
