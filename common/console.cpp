@@ -8,8 +8,6 @@
 #include "common/layout_walk.h"
 
 namespace lake::detail {
-
-
 namespace {
 
 constexpr std::size_t kOutBytes = 8192;
@@ -47,7 +45,6 @@ struct Keyboard {
 
 Screen g_out;
 Keyboard g_in;
-
 
 // Sends what the line holds so far and makes the screen state the line's.
 // The write is not held: an interrupt key while the screen does not take

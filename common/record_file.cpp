@@ -17,7 +17,6 @@ namespace {
 constexpr std::int32_t kMaxRecordLength = 32767;
 constexpr std::int32_t kFirstStepLength = 256;
 
-
 }  // namespace
 
 void open_record_file(int unit, std::string_view given, std::int32_t record_length, Here here) {
@@ -38,7 +37,7 @@ void open_record_file(int unit, std::string_view given, std::int32_t record_leng
   if (record_length <= 0 || record_length > kMaxRecordLength) {
     platform::close_file(file.fd);
     detail::fatal_with(record_length <= 0 ? ErrorKind::RecordLengthLow : ErrorKind::RecordLengthHigh,
-         detail::report_of_name(name, unit), here);
+                       detail::report_of_name(name, unit), here);
   }
   const std::int64_t size = platform::file_size(file.fd);
   if (size < 0) {

@@ -9,8 +9,6 @@
 #include "common/text_file.h"
 
 namespace lake::detail {
-
-
 namespace {
 
 std::array<Unit, kMaxUnits> g_units;
@@ -19,7 +17,6 @@ std::array<Unit, kMaxUnits> g_units;
 // outermost hold's end carries it out.
 std::atomic<int> g_hold_depth{0};
 std::atomic<bool> g_interrupt_pending{false};
-
 
 }  // namespace
 

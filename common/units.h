@@ -101,7 +101,6 @@ void close_all_on_interrupt();
 // Run start: forgets whatever an earlier run left.
 void reset_units();
 
-
 // The interrupt key held off without a system call: a key that arrives in a
 // hold is left pending and the outermost hold's end carries it out.
 void hold_interrupt();

@@ -17,7 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           const std::int32_t record = 1 + data[k] % 8;
           const std::size_t first = 1 + data[k + 1] * 64u;
           const std::size_t second = data[k + 2] * 128u;
-          lake::read_record(11, record, {lake::RecordTarget(buffer, first), lake::RecordTarget(buffer + first, second)});
+          lake::read_record(11, record,
+                            {lake::RecordTarget(buffer, first), lake::RecordTarget(buffer + first, second)});
         }
         lake::close_unit(11);
       },

@@ -39,7 +39,7 @@ std::int32_t bytes_within_buffer(std::int32_t first, std::int32_t count) {
 
 template <std::size_t... I>
 std::array<lake::RecordTarget, sizeof...(I) + 1> with_tail(const std::array<lake::RecordTarget, sizeof...(I)>& head,
-                                                    lake::RecordTarget tail, std::index_sequence<I...>) {
+                                                           lake::RecordTarget tail, std::index_sequence<I...>) {
   return {head[I]..., tail};
 }
 
