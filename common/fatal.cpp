@@ -78,6 +78,11 @@ std::string_view cause_text(platform::Cause cause) {
     case platform::Cause::TooLarge: return "file too large";
     case platform::Cause::BrokenPipe: return "the screen was closed (broken pipe)";
     case platform::Cause::InputOutput: return "input/output error";
+    case platform::Cause::LinkLoop: return "it is a loop of symbolic links";
+    case platform::Cause::Gone: return "the file or its folder is gone";
+    case platform::Cause::BadStream: return "the stream is closed or open the wrong way";
+    case platform::Cause::DanglingLink: return "it is a symbolic link to nothing";
+    case platform::Cause::Shortened: return "the file got shorter while it was read";
     case platform::Cause::Other: return {};
   }
   return {};
@@ -154,7 +159,11 @@ Routine::~Routine() {
   if (g_depth > 0) --g_depth;
 }
 
+void take_stop_signals() { platform::take_signals(on_interrupt); }
+
 int run_program(const char* program, void (*body)(void*), void* context, const RunOptions& options) {
+  // Signals first: a stop during the rest of the start ends the run as any other.
+  platform::take_signals(options.interrupt_handler ? on_interrupt : nullptr);
   // Many runs may be made in one process: nothing of an earlier one is kept.
   detail::reset_units();
   detail::console_reset(options.in_fd, options.out_fd);
@@ -162,7 +171,6 @@ int run_program(const char* program, void (*body)(void*), void* context, const R
   g_depth = 0;
   g_ending = false;
   platform::set_extended_precision();
-  platform::take_signals(options.interrupt_handler ? on_interrupt : nullptr);
 
   struct GiveBack {
     ~GiveBack() {

@@ -80,6 +80,10 @@ struct RunOptions {
   bool interrupt_handler = true;  // off in harnesses that run many runs in one process
 };
 
+// The stop signals taken at once, before the program's own start-up: a stop
+// from the first moment ends the run as any other. run_program keeps them.
+void take_stop_signals();
+
 // Run start, the program's body inside its main routine frame, and the end.
 // Returns the exit status: 0, 4; an interrupt exits the process with 1.
 int run_program(const char* program, void (*body)(void*), void* context, const RunOptions& options = {});

@@ -14,7 +14,10 @@ void tell_waiting() { message(kConsole, {"Another run is using this folder; wait
 
 void wait_for_folder_turn(std::source_location here) {
   g_here = here;
-  platform::lock_folder(tell_waiting);
+  // Without the lock nothing keeps two runs apart: the user should know.
+  if (!platform::lock_folder(tell_waiting)) {
+    message(kConsole, {"This folder cannot be locked: runs at once in it are not kept apart."}, here);
+  }
 }
 
 }  // namespace lake

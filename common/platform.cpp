@@ -35,6 +35,10 @@ Cause cause_of(int error) {
     case EFBIG: return Cause::TooLarge;
     case EPIPE: return Cause::BrokenPipe;
     case EIO: return Cause::InputOutput;
+    case ELOOP: return Cause::LinkLoop;
+    case ENOENT:
+    case ENOTDIR: return Cause::Gone;
+    case EBADF: return Cause::BadStream;
     default: return Cause::Other;
   }
 }
@@ -123,8 +127,19 @@ CreateStatus create_new(std::string_view name, OpenFile& file) {
   }
   const int error = errno;
   if (error == EEXIST) {
+    // What stands in the way: the replacement opens only regular files.
     struct stat st {};
-    if (::lstat(file.path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) file.cause = Cause::Folder;
+    if (::stat(file.path.c_str(), &st) == 0) {
+      if (S_ISDIR(st.st_mode)) {
+        file.cause = Cause::Folder;
+      } else if (!S_ISREG(st.st_mode)) {
+        file.cause = Cause::NotAFile;
+      }
+    } else if (errno == ENOENT && ::lstat(file.path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+      file.cause = Cause::DanglingLink;
+    } else if (errno == ELOOP) {
+      file.cause = Cause::LinkLoop;
+    }
     return CreateStatus::Exists;
   }
   if (error == EMFILE || error == ENFILE) return CreateStatus::TooMany;
@@ -224,14 +239,14 @@ bool try_lock(int fd) {
 
 }  // namespace
 
-void lock_folder(void (*waiting)()) {
-  if (g_folder >= 0) return;
+bool lock_folder(void (*waiting)()) {
+  if (g_folder >= 0) return true;
   const int fd = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
+  if (fd < 0) return false;  // a folder its user may write but not read
   if (!try_lock(fd)) {
     if (errno != EWOULDBLOCK) {
-      ::close(fd);  // a file system without locks: as before
-      return;
+      ::close(fd);  // a file system without locks
+      return false;
     }
     // Most turns last a moment; a longer wait is explained once.
     constexpr int kQuietPolls = 20;
@@ -246,12 +261,13 @@ void lock_folder(void (*waiting)()) {
       while (::flock(fd, LOCK_EX) != 0) {
         if (errno != EINTR) {
           ::close(fd);
-          return;
+          return false;
         }
       }
     }
   }
   g_folder = fd;
+  return true;
 }
 
 void release_folder() {
@@ -272,20 +288,26 @@ bool g_took = false;
 }  // namespace
 
 void take_signals(void (*interrupt)(int)) {
-  give_back_signals();
-  struct sigaction ignore {};
-  ignore.sa_handler = SIG_IGN;
-  sigemptyset(&ignore.sa_mask);
-  sigaction(SIGPIPE, &ignore, &g_saved_pipe);
-  sigaction(SIGXFSZ, &ignore, &g_saved_xfsz);
-  g_took = true;
-  if (interrupt != nullptr) {
+  if (!g_took) {
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGPIPE, &ignore, &g_saved_pipe);
+    sigaction(SIGXFSZ, &ignore, &g_saved_xfsz);
+    g_took = true;
+  }
+  if (interrupt != nullptr && !g_took_stop) {
     struct sigaction on_stop {};
     on_stop.sa_handler = interrupt;
     // One end at a time: a second request waits while the first closes the files.
     sigemptyset(&on_stop.sa_mask);
     for (const int sig : kStopSignals) sigaddset(&on_stop.sa_mask, sig);
-    for (std::size_t i = 0; i < kStopSignals.size(); ++i) sigaction(kStopSignals[i], &on_stop, &g_saved_stop[i]);
+    for (std::size_t i = 0; i < kStopSignals.size(); ++i) {
+      sigaction(kStopSignals[i], nullptr, &g_saved_stop[i]);
+      // Ignored by whoever started the run (nohup, a background job): left so.
+      if (g_saved_stop[i].sa_handler == SIG_IGN) continue;
+      sigaction(kStopSignals[i], &on_stop, nullptr);
+    }
     g_took_stop = true;
   }
 }

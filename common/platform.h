@@ -40,6 +40,11 @@ enum class Cause : std::uint8_t {
   TooLarge,
   BrokenPipe,
   InputOutput,
+  LinkLoop,      // a loop of symbolic links
+  Gone,          // the file or its folder went away during the run
+  BadStream,     // a standard stream closed or open the wrong way
+  DanglingLink,  // a symbolic link to nothing
+  Shortened,     // a file cut while it was read
   Other,
 };
 Cause cause_of(int error);
@@ -69,7 +74,7 @@ bool cut_file(int fd, std::int64_t size);
 std::int64_t write_position(int fd);  // -1 when unknown
 
 // Writes every byte: Cause::None, else why the rest was not taken (a full
-// disk, a closed pipe). An interrupt key while it waits ends the run there.
+// disk, a closed pipe).
 Cause write_all(int fd, const void* data, std::size_t size);
 // From the interrupt handler: only what the stream takes at once, so a
 // screen that nobody reads cannot hold the end of the run.
@@ -84,13 +89,16 @@ void set_extended_precision();
 // Runs in one folder take turns: an exclusive lock on the current folder,
 // held until release_folder or the end of the process. Waits while another
 // run holds it; `waiting` is called once when the wait lasts. A folder that
-// cannot be locked is used without.
-void lock_folder(void (*waiting)());
+// cannot be locked (a folder its user may not read, a file system without
+// locks) is used without: false.
+bool lock_folder(void (*waiting)());
 void release_folder();
 
 // Run start: a full disk and a closed pipe become failing writes rather than
 // signals; with a handler, the interrupt key (SIGINT) and the other requests
-// to stop (SIGTERM, SIGHUP, SIGQUIT) go to it. give_back_signals undoes it.
+// to stop (SIGTERM, SIGHUP, SIGQUIT) go to it, but for those the process was
+// started with ignored (nohup, a background job), which stay ignored. Taking
+// them again changes nothing; give_back_signals undoes it.
 void take_signals(void (*interrupt)(int));
 void give_back_signals();
 

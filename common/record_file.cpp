@@ -84,7 +84,7 @@ void read_record(int unit, std::int32_t record, std::span<const RecordTarget> fi
     const long got = platform::read_at(u->fd.load(), u->block.data(), wanted, at);
     if (got != static_cast<long>(wanted)) {
       // A file cut while it was read ends early; anything else the system says.
-      u->cause = got < 0 ? platform::cause_of(errno) : platform::Cause::None;
+      u->cause = got < 0 ? platform::cause_of(errno) : platform::Cause::Shortened;
       detail::fatal_with(ErrorKind::ReadFailed, detail::report_of(*u, true), here);
     }
   }

@@ -96,7 +96,23 @@ Unit& find_text_unit(int number, bool for_write, Here here) {
 void text_line(Unit& u, std::span<const std::string_view> parts, Here here) {
   std::size_t size = 0;
   for (const std::string_view part : parts) size += part.size();
-  if (char* room = room_in_block(u, size + 2)) {
+  char* room = room_in_block(u, size + 2);
+  if (room == nullptr) {
+    if (u.mode != TextMode::Write) start_writing(u, here);
+    if (size + 2 <= kBlockBytes) {
+      // The block goes out at a line end and the line waits whole for the
+      // next one: a stop during the write leaves the file with whole lines.
+      // A failed write names the line, complete as edited.
+      if (u.held.load(std::memory_order_relaxed) + size + 2 > kBlockBytes && !write_out(u)) {
+        UnitReport report = report_of(u, true);
+        report.record = u.record + 1;
+        report.column = static_cast<std::int64_t>(size);
+        fatal_with(ErrorKind::WriteFailed, report, here);
+      }
+      room = room_in_block(u, size + 2);
+    }
+  }
+  if (room != nullptr) {
     for (const std::string_view part : parts) {
       if (!part.empty()) {
         std::memcpy(room, part.data(), part.size());
@@ -106,9 +122,7 @@ void text_line(Unit& u, std::span<const std::string_view> parts, Here here) {
     commit_in_block(u, size);
     return;
   }
-  // Across the block's end, or the first line after a read: in parts, as the
-  // block is written out when full.
-  if (u.mode != TextMode::Write) start_writing(u, here);
+  // Longer than a block: in parts, as the block is written out when full.
   ++u.record;
   u.column = 0;
   for (const std::string_view part : parts) append(u, part, true, here);
@@ -172,6 +186,9 @@ Unit& detail::entry_to_open(int unit, std::string_view name, Here here) {
 void create_new(int unit, std::string_view given, Here here) {
   const std::string_view name = file_name_of(given);
   Unit* const u = &detail::entry_to_open(unit, name, here);
+  // No stop between the creation and the owner's bits: a file left without
+  // them could be neither deleted nor replaced by the next run.
+  detail::InterruptHold hold;
   platform::OpenFile file;
   switch (platform::create_new(name, file)) {
     case platform::CreateStatus::Ok:

@@ -3,7 +3,15 @@
 #include <array>
 #include <string_view>
 
+#include "common/fatal.h"
 #include "depthnorm/run.h"
+
+namespace {
+
+// Before every other start-up step, the tables' set-up included.
+[[gnu::constructor(101)]] void take_stop_signals_first() { lake::take_stop_signals(); }
+
+}  // namespace
 
 int main(int argc, char** argv) {
   std::array<char, 127> tail;

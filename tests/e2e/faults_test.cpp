@@ -238,6 +238,7 @@ TEST(ConsoleFailure, EndsTheRunWithStatusFourAndTouchesNoFile) {
       ::dup2(p[1], 1);
     }
   };
+  const std::string closed = ": the stream is closed or open the wrong way";
   struct {
     const char* name;
     bool depthnorm;
@@ -245,16 +246,16 @@ TEST(ConsoleFailure, EndsTheRunWithStatusFourAndTouchesNoFile) {
     std::string report;  // in the report; empty: standard error is closed
   } cases[] = {
       {"GridpullInputClosed", false, [] { ::close(0); },
-       message(lake::ErrorKind::ReadFailed) + ", FILE=STDIN, UNIT=*, RECORD=1,"},
+       message(lake::ErrorKind::ReadFailed) + closed + ", FILE=STDIN, UNIT=*, RECORD=1,"},
       {"GridpullOutputClosed", false, [] { ::close(1); },
-       message(lake::ErrorKind::WriteFailed) + ", FILE=STDOUT, UNIT=*, RECORD=1,"},
+       message(lake::ErrorKind::WriteFailed) + closed + ", FILE=STDOUT, UNIT=*, RECORD=1,"},
       {"GridpullOutputPipeWithoutReader", false, closed_pipe,
        "Write error: the screen was closed (broken pipe), FILE=STDOUT, UNIT=*, RECORD=1,"},
       {"GridpullErrorClosedToo", false, [] { ::close(1); ::close(2); }, ""},
       {"DepthnormInputClosed", true, [] { ::close(0); },
-       message(lake::ErrorKind::ReadFailed) + ", FILE=STDIN, UNIT=*, RECORD=1,"},
+       message(lake::ErrorKind::ReadFailed) + closed + ", FILE=STDIN, UNIT=*, RECORD=1,"},
       {"DepthnormOutputClosed", true, [] { ::close(1); },
-       message(lake::ErrorKind::WriteFailed) + ", FILE=STDOUT, UNIT=*, RECORD=1,"},
+       message(lake::ErrorKind::WriteFailed) + closed + ", FILE=STDOUT, UNIT=*, RECORD=1,"},
   };
   for (const auto& c : cases) {
     ScratchDir dir;

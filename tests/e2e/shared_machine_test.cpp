@@ -146,6 +146,27 @@ INSTANTIATE_TEST_SUITE_P(
         MessageCase{"ProfileFileIsADevice", true,
                     [](const ScratchDir& d) { ASSERT_EQ(::symlink("/dev/null", d.file("CLIMATOL.SUP").c_str()), 0); }, {},
                     "File cannot be opened: it is a device or a pipe, not a file, FILE=CLIMATOL.SUP, UNIT=1"},
+        MessageCase{"DataBaseIsALoopOfLinks", false,
+                    [](const ScratchDir& d) { ASSERT_EQ(::symlink("LAKEBASE.SUP", d.file("LAKEBASE.SUP").c_str()), 0); },
+                    {}, "File cannot be opened: it is a loop of symbolic links, FILE=LAKEBASE.SUP, UNIT=11"},
+        MessageCase{"ExtractNameIsAPipe", false,
+                    [](const ScratchDir& d) {
+                      base_in(d);
+                      ::mkfifo(d.file("DATAOUT.SUP").c_str(), 0600);
+                    },
+                    {}, "File already exists: it is a device or a pipe, not a file, FILE=DATAOUT.SUP, UNIT=12"},
+        MessageCase{"ReportNameIsADevice", true,
+                    [](const ScratchDir& d) {
+                      profile_in(d);
+                      ASSERT_EQ(::symlink("/dev/null", d.file("ASC_PROF.SUP").c_str()), 0);
+                    },
+                    {}, "File already exists: it is a device or a pipe, not a file, FILE=ASC_PROF.SUP, UNIT=2"},
+        MessageCase{"ReportNameIsALinkToNothing", true,
+                    [](const ScratchDir& d) {
+                      profile_in(d);
+                      ASSERT_EQ(::symlink("NOWHERE.SUP", d.file("ASC_PROF.SUP").c_str()), 0);
+                    },
+                    {}, "File already exists: it is a symbolic link to nothing, FILE=ASC_PROF.SUP, UNIT=2"},
         MessageCase{"ExtractNameIsAFolder", false,
                     [](const ScratchDir& d) {
                       base_in(d);

@@ -169,6 +169,24 @@ TEST(RecordFile, EmptyFieldListStillNeedsAWholeRecord) {
   EXPECT_EQ(o.err, "\r\nEnd of file encountered, FILE=E.DAT, UNIT=7, RECORD=2, COLUMN=0" + in_test(line));
 }
 
+// The record count is fixed at the open: a file cut afterwards is not
+// an end of file but a read that could not be made, and the report says why.
+TEST(RecordFile, FileCutWhileItIsReadIsSaidSo) {
+  ScratchDir dir;
+  write_file(dir.file("E.DAT"), std::string(30, 'e'));
+  std::int16_t v = 0;
+  int line = 0;
+  const Outcome o = run_in_process(dir, [&] {
+    lake::open_record_file(7, "E.DAT", 10);
+    ASSERT_EQ(::truncate("E.DAT", 15), 0);
+    lake::read_record(7, 1, {v});
+    line = __LINE__; lake::read_record(7, 3, {v});
+  });
+  EXPECT_EQ(o.status, 4);
+  EXPECT_EQ(o.err, "\r\nRead error: the file got shorter while it was read, FILE=E.DAT, UNIT=7, RECORD=\r\n3, COLUMN=0" +
+                       in_test(line));
+}
+
 TEST(RecordFile, ReadOnlyFileIsReadAsUsual) {
   ScratchDir dir;
   write_file(dir.file("LAKEBASE.SUP"), data_base(256, 768, 256));

@@ -309,6 +309,22 @@ TEST(TextFile, FatalEndKeepsWhatWasWritten) {
   EXPECT_EQ(read_file(dir.file("SCRATCH.TMP")), "    1 47.25 88.50\r\n");
 }
 
+// A scratch file whose folder went away during the run cannot be deleted,
+// and the report says what the system said.
+TEST(TextFile, FileGoneBeforeItsDeletionIsSaidSo) {
+  ScratchDir dir;
+  int line = 0;
+  const Outcome o = run_in_process(dir, [&] {
+    lake::replace_output_file(25, "SCRATCH.TMP");
+    lake::message(25, {"    1 47.25 88.50"});
+    ASSERT_EQ(::unlink("SCRATCH.TMP"), 0);
+    line = __LINE__; lake::close_unit(25, lake::Disposition::Delete);
+  });
+  EXPECT_EQ(o.status, 4);
+  EXPECT_EQ(o.err, "\r\nFile cannot be deleted: the file or its folder is gone, FILE=SCRATCH.TMP, UNIT=\r\n25" +
+                       in_test(line));
+}
+
 TEST(TextFile, CreatingAnExistingNameIsFatal) {
   ScratchDir dir;
   write_file(dir.file("DATAOUT.SUP"), "old");
