@@ -1,7 +1,8 @@
 // The interrupt key at many points of a whole GRIDPULL run: while a block or
 // a screen line is being written out, between them, in the locations step and
 // in the daily passes. However it falls, the run ends with status 1 and its
-// files and screen hold what was written before it, each byte once.
+// files and screen hold what was written before it, each byte once, the
+// files whole lines.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -155,6 +156,7 @@ TEST(InterruptAnywhere, LeavesEveryByteWrittenBeforeItOnce) {
     ASSERT_EQ(r.status, 1);
     ++interrupted;
     EXPECT_TRUE(is_prefix(extract, full)) << extract.size() << " bytes";
+    EXPECT_TRUE(extract.empty() || extract.compare(extract.size() - 2, 2, "\r\n") == 0) << extract.size() << " bytes";
     // The screen up to the interrupt, then at most the end-of-run advance.
     std::string shown = r.screen;
     if (!is_prefix(shown, whole.out) && shown.size() >= 2 && shown.compare(shown.size() - 2, 2, "\r\n") == 0) {

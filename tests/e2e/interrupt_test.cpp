@@ -1,7 +1,6 @@
 // The interrupt key in the middle of a long pass: GRIDPULL's daily pass and
 // DEPTHNORM's day pass. The run ends with status 1, its files hold every line
-// written before (only the last one may be cut), the screen keeps its last
-// progress line. Each run is stopped at a point it reaches by itself: GRIDPULL
+// written before, each whole, the screen keeps its last progress line. Each run is stopped at a point it reaches by itself: GRIDPULL
 // waits on a full screen pipe, DEPTHNORM's report has grown past a size.
 #include <fcntl.h>
 #include <poll.h>
@@ -170,6 +169,7 @@ TEST_P(GridpullStopped, InTheDailyPass) {
   // nothing of a group flushed after it.
   const std::string extract = read_file(dir.file("DATAOUT.SUP"));
   EXPECT_TRUE(is_prefix(extract, full)) << extract.size() << " bytes";
+  EXPECT_EQ(extract.substr(extract.size() - 2), "\r\n");
   const std::size_t before = static_cast<std::size_t>((progress - 2) / 11);
   const std::size_t at_most = static_cast<std::size_t>((progress - 1) / 11);
   EXPECT_GE(extract.size(), group_at[before]) << progress << " progress lines";
@@ -282,6 +282,7 @@ TEST(Interrupt, DepthnormInTheDayPass) {
   const std::string whole = read_file(reference_dir.file("ASC_PROF.SUP"));
   ASSERT_GT(whole.size(), report.size());
   EXPECT_TRUE(is_prefix(report, whole)) << report.size() << " bytes";
+  EXPECT_EQ(report.substr(report.size() - 2), "\r\n");
 }
 
 }  // namespace

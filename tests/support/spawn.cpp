@@ -12,7 +12,7 @@ namespace testing_support {
 void pause_a_little() { std::this_thread::sleep_for(std::chrono::milliseconds(1)); }
 
 pid_t spawn(const char* binary, const std::vector<std::string>& args, const std::string& dir, int in, int out,
-            int err) {
+            int err, const std::vector<int>& ignored) {
   std::vector<std::string> words = {binary};
   words.insert(words.end(), args.begin(), args.end());
   std::vector<char*> argv;
@@ -27,6 +27,7 @@ pid_t spawn(const char* binary, const std::vector<std::string>& args, const std:
     sigemptyset(&none);
     ::sigprocmask(SIG_SETMASK, &none, nullptr);
     for (const int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) ::signal(sig, SIG_DFL);
+    for (const int sig : ignored) ::signal(sig, SIG_IGN);
     if (::chdir(dir.c_str()) != 0) ::_exit(127);
     ::execv(binary, argv.data());
     ::_exit(127);

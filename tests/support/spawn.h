@@ -10,9 +10,10 @@
 namespace testing_support {
 
 // Starts `binary` in `dir` with the given descriptors as its standard
-// streams; every signal is left to the program, none blocked.
+// streams; every signal is left to the program, none blocked, but those in
+// `ignored`, which it is started with ignored (as nohup does).
 pid_t spawn(const char* binary, const std::vector<std::string>& args, const std::string& dir, int in, int out,
-            int err);
+            int err, const std::vector<int>& ignored = {});
 
 // The exit status, or -1 when the child was killed by a signal or had to be
 // killed because it did not end within a minute.

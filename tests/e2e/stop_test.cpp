@@ -1,0 +1,329 @@
+// Stops where they hurt, each delivered by strace at a chosen system call of
+// a real run: during a block write of the report, right after an output
+// file is made. And runs that must not be stopped or kept apart as usual:
+// stop signals ignored from the start, a folder that cannot be locked.
+#include <fcntl.h>
+#include <grp.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "e2e/programs.h"
+#include "support/run_binary.h"
+#include "support/spawn.h"
+#include "tools/climatol_writer.h"
+#include "tools/lakebase_writer.h"
+
+namespace {
+
+using testing_support::is_prefix;
+using testing_support::kPolls;
+using testing_support::read_file;
+using testing_support::run_binary;
+using testing_support::RunResult;
+using testing_support::ScratchDir;
+using testing_support::write_file;
+
+const char* strace_binary() {
+  for (const char* p : {"/usr/bin/strace", "/bin/strace"}) {
+    if (::access(p, X_OK) == 0) return p;
+  }
+  return nullptr;
+}
+
+#define NEED_STRACE()                                                        \
+  if (strace_binary() == nullptr) {                                          \
+    GTEST_SKIP() << "strace is not installed: stops at a system call need it"; \
+  }
+
+bool ends_with_line_end(const std::string& s) { return s.size() >= 2 && s.compare(s.size() - 2, 2, "\r\n") == 0; }
+
+// The largest data the programs take, written once for the whole file.
+class LargestData : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    data_ = new ScratchDir;
+    const RunResult made = run_binary({BENCHDATA_BIN, {data_->path()}, "", data_->path(), {}});
+    ASSERT_EQ(made.status, 0) << made.err;
+  }
+  static void TearDownTestSuite() {
+    delete data_;
+    data_ = nullptr;
+  }
+  static ScratchDir* data_;
+};
+ScratchDir* LargestData::data_ = nullptr;
+
+struct LargestCase {
+  const char* name;
+  const char* binary;
+  std::vector<std::string> args;
+  std::string input;
+  const char* data;    // the data file, copied from the largest data
+  const char* report;  // the file the run writes
+};
+
+void PrintTo(const LargestCase& c, std::ostream* os) { *os << c.name; }
+
+class StopAtABlockWrite : public LargestData, public ::testing::WithParamInterface<LargestCase> {};
+
+// Each write of the run, in order: the bytes it wrote to the report, or -1
+// for a write elsewhere (the screen).
+std::vector<long> writes_of(const std::string& trace, const std::string& report) {
+  std::vector<long> writes;
+  std::istringstream lines(trace);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("write(", 0) != 0) continue;
+    const std::size_t name_end = line.find('>');
+    const bool to_report = name_end != std::string::npos && name_end >= report.size() &&
+                           line.compare(name_end - report.size() - 1, report.size() + 1, "/" + report) == 0;
+    const std::size_t eq = line.rfind("= ");
+    writes.push_back(to_report && eq != std::string::npos ? std::stol(line.substr(eq + 2)) : -1);
+  }
+  return writes;
+}
+
+// The report goes out in blocks that end at a line end: a stop signal
+// during any block write leaves exactly the blocks written, whole lines.
+TEST_P(StopAtABlockWrite, LeavesTheBlocksWrittenEndingWithALineEnd) {
+  NEED_STRACE();
+  const LargestCase& c = GetParam();
+  ScratchDir dir, io;
+  write_file(dir.file(c.data), read_file(data_->file(c.data)));
+  const std::vector<std::string> program = [&] {
+    std::vector<std::string> p = {c.binary};
+    p.insert(p.end(), c.args.begin(), c.args.end());
+    return p;
+  }();
+  const auto traced = [&](std::vector<std::string> options) {
+    options.insert(options.end(), program.begin(), program.end());
+    return run_binary({strace_binary(), options, c.input, dir.path(), {}});
+  };
+
+  const RunResult whole = traced({"-o", io.file("trace"), "-y", "-s", "0", "-e", "trace=write"});
+  ASSERT_EQ(whole.status, 0) << whole.err;
+  const std::string full = read_file(dir.file(c.report));
+  const std::vector<long> writes = writes_of(read_file(io.file("trace")), c.report);
+  std::vector<std::size_t> blocks;  // indexes of the report's writes
+  long total = 0;
+  for (std::size_t i = 0; i < writes.size(); ++i) {
+    if (writes[i] < 0) continue;
+    blocks.push_back(i);
+    total += writes[i];
+  }
+  ASSERT_EQ(static_cast<std::size_t>(total), full.size());
+  ASSERT_GT(blocks.size(), 8u);
+
+  const int signals[] = {SIGTERM, SIGINT, SIGHUP, SIGQUIT};
+  constexpr std::size_t kStops = 8;
+  for (std::size_t k = 0; k < kStops; ++k) {
+    const std::size_t at = blocks[k * (blocks.size() - 1) / (kStops - 1)];
+    const int sig = signals[k % 4];
+    SCOPED_TRACE("signal " + std::to_string(sig) + " at write " + std::to_string(at + 1));
+    const RunResult r = traced({"-o", "/dev/null", "-e", "trace=write", "-e",
+                                "inject=write:signal=" + std::to_string(sig) + ":when=" + std::to_string(at + 1)});
+    EXPECT_EQ(r.status, 1) << r.err;
+    std::size_t written = 0;
+    for (std::size_t i = 0; i <= at; ++i) written += writes[i] < 0 ? 0 : static_cast<std::size_t>(writes[i]);
+    const std::string report = read_file(dir.file(c.report));
+    EXPECT_EQ(report.size(), written);
+    EXPECT_TRUE(is_prefix(report, full));
+    EXPECT_TRUE(ends_with_line_end(report)) << report.size() << " bytes";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Programs, StopAtABlockWrite,
+    ::testing::Values(LargestCase{"Gridpull", GRIDPULL_BIN, {}, "1\n1,2,3,4\n1\n12\n", "LAKEBASE.SUP", "DATAOUT.SUP"},
+                      LargestCase{"Depthnorm", DEPTHNORM_BIN, {"SUP"}, "", "CLIMATOL.SUP", "ASC_PROF.SUP"}),
+    [](const ::testing::TestParamInfo<LargestCase>& i) { return std::string(i.param.name); });
+
+// ---- small data --------------------------------------------------------------
+
+lakefile::LakeBase small_base() {
+  lakefile::LakeBase b;
+  b.record_length = 48 + 6;
+  b.point_count = 6;
+  b.image_rows = 2;
+  b.image_columns = 3;
+  b.start_row = 100;
+  b.start_column = 200;
+  b.end_row = 102;
+  b.end_column = 203;
+  b.title = "Stopped lake";
+  for (int i = 1; i <= 6; ++i) {
+    b.pixel_index.push_back(static_cast<std::int16_t>(i));
+    b.depths.push_back(static_cast<std::int16_t>(i * 4));
+  }
+  for (int d = 1; d <= 365; ++d) {
+    lakefile::DailyImage im;
+    im.head = {5.0f, 1.0f, 0.5f, 9.5f, 10.0f, 20.0f};
+    for (int j = 1; j <= 6; ++j) im.codes.push_back(static_cast<std::uint8_t>((d + j * 29) % 256));
+    b.days.push_back(im);
+  }
+  return b;
+}
+
+std::string small_profile() {
+  lakefile::Climatol p;
+  p.depth_count = 3;
+  p.title = "Stopped normals";
+  p.subtitle = "3 metres";
+  p.days = lakefile::calendar_year(3, 100.0f, 0.0f, [](int doy, int metre) {
+    return static_cast<std::int16_t>(doy * 3 + metre);
+  });
+  return lakefile::build_climatol(p);
+}
+
+void both_data_files(const ScratchDir& d) {
+  write_file(d.file("LAKEBASE.SUP"), lakefile::build_lakebase(small_base()));
+  write_file(d.file("CLIMATOL.SUP"), small_profile());
+}
+
+struct CreationCase {
+  const char* name;
+  const char* binary;
+  std::vector<std::string> args;
+  std::string input;
+  const char* file;  // the output file stopped at its creation
+};
+
+void PrintTo(const CreationCase& c, std::ostream* os) { *os << c.name; }
+
+class StopAtACreation : public ::testing::TestWithParam<CreationCase> {};
+
+// The stop comes as the file is made (its second opening: the replacement
+// tries it as an existing file first) under a umask without the owner's
+// write bit. The file still gets its owner's bits, so the next run
+// replaces it.
+TEST_P(StopAtACreation, LeavesAFileTheNextRunReplaces) {
+  NEED_STRACE();
+  const CreationCase& c = GetParam();
+  ScratchDir dir;
+  both_data_files(dir);
+  std::vector<std::string> args = {"-o", "/dev/null", "-P", c.file, "-e", "trace=openat", "-e",
+                                   "inject=openat:signal=SIGTERM:when=2", c.binary};
+  args.insert(args.end(), c.args.begin(), c.args.end());
+  const auto umask_0222 = [] { ::umask(0222); };
+  const RunResult stopped = run_binary({strace_binary(), args, c.input, dir.path(), umask_0222});
+  EXPECT_EQ(stopped.status, 1) << stopped.err;
+  struct stat st {};
+  ASSERT_EQ(::stat(dir.file(c.file).c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0600, 0600u);
+
+  const RunResult next = run_binary({c.binary, c.args, c.input, dir.path(), umask_0222});
+  EXPECT_EQ(next.status, 0) << next.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, StopAtACreation,
+    ::testing::Values(CreationCase{"ScratchFile", GRIDPULL_BIN, {}, "1\n1\n", "SCRATCH.TMP"},
+                      CreationCase{"ExtractFile", GRIDPULL_BIN, {}, "1\n1\n", "DATAOUT.SUP"},
+                      CreationCase{"ReportFile", DEPTHNORM_BIN, {"SUP"}, "", "ASC_PROF.SUP"}),
+    [](const ::testing::TestParamInfo<CreationCase>& i) { return std::string(i.param.name); });
+
+// ---- stop signals ignored from the start --------------------------------------
+
+struct IgnoredCase {
+  const char* name;
+  const char* binary;
+  std::string input;  // answered after the signals
+  const char* report;
+};
+
+void PrintTo(const IgnoredCase& c, std::ostream* os) { *os << c.name; }
+
+class StartedWithSignalsIgnored : public ::testing::TestWithParam<IgnoredCase> {};
+
+// As under nohup or in a script's background job: SIGHUP and SIGINT sent
+// while the run waits at its first question change nothing.
+TEST_P(StartedWithSignalsIgnored, RunsToItsEnd) {
+  const IgnoredCase& c = GetParam();
+  ScratchDir reference_dir;
+  both_data_files(reference_dir);
+  const RunResult reference = run_binary({c.binary, {}, c.input, reference_dir.path(), {}});
+  ASSERT_EQ(reference.status, 0) << reference.err;
+
+  ScratchDir dir, io;
+  both_data_files(dir);
+  int answers[2];
+  ASSERT_EQ(::pipe2(answers, O_CLOEXEC), 0);
+  const int out = ::open(io.file("out").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  const int err = ::open(io.file("err").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  const pid_t pid = testing_support::spawn(c.binary, {}, dir.path(), answers[0], out, err, {SIGHUP, SIGINT});
+  ::close(answers[0]);
+  ::close(out);
+  ::close(err);
+  ASSERT_GT(pid, 0);
+  struct stat st {};
+  for (int i = 0; i < kPolls && (::stat(io.file("out").c_str(), &st) != 0 || st.st_size == 0); ++i) {
+    testing_support::pause_a_little();
+  }
+  ASSERT_GT(st.st_size, 0) << "no question came";
+  ::kill(pid, SIGHUP);
+  ::kill(pid, SIGINT);
+  for (int i = 0; i < 20; ++i) testing_support::pause_a_little();
+  ASSERT_EQ(::write(answers[1], c.input.data(), c.input.size()), static_cast<ssize_t>(c.input.size()));
+  ::close(answers[1]);
+
+  EXPECT_EQ(testing_support::wait_bounded(pid), 0);
+  EXPECT_EQ(read_file(io.file("out")), reference.out);
+  EXPECT_EQ(read_file(io.file("err")), "");
+  EXPECT_EQ(read_file(dir.file(c.report)), read_file(reference_dir.file(c.report)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Programs, StartedWithSignalsIgnored,
+    ::testing::Values(IgnoredCase{"Gridpull", GRIDPULL_BIN, "1\n1,2,3\n1\n2\n", "DATAOUT.SUP"},
+                      IgnoredCase{"Depthnorm", DEPTHNORM_BIN, "SUP\n", "ASC_PROF.SUP"}),
+    [](const ::testing::TestParamInfo<IgnoredCase>& i) { return std::string(i.param.name); });
+
+// ---- a folder that cannot be locked ----------------------------------------------
+
+// A drop box: its user may write into it but not read it, so the folder
+// cannot be opened for the lock. The run says that runs at once there are
+// not kept apart, and goes on. Root reads every folder: the run is made as
+// nobody then.
+TEST(UnlockableFolder, SaysSoAndRuns) {
+  constexpr uid_t kNobody = 65534;
+  const bool root = ::geteuid() == 0;
+  ScratchDir reference_dir, dir;
+  both_data_files(reference_dir);
+  const std::string answers = "1\n1,2\n";
+  const RunResult reference = testing_support::gridpull(reference_dir, answers);
+  ASSERT_EQ(reference.status, 0) << reference.err;
+
+  const std::string box = dir.file("box");
+  ASSERT_EQ(::mkdir(box.c_str(), 0700), 0);
+  write_file(box + "/LAKEBASE.SUP", lakefile::build_lakebase(small_base()));
+  std::function<void()> as_user;
+  if (root) {
+    ASSERT_EQ(::chmod(dir.path().c_str(), 0711), 0);
+    ASSERT_EQ(::chmod((box + "/LAKEBASE.SUP").c_str(), 0644), 0);
+    ASSERT_EQ(::chown(box.c_str(), kNobody, kNobody), 0);
+    as_user = [] {
+      if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) ::_exit(126);
+    };
+  }
+  ASSERT_EQ(::chmod(box.c_str(), 0300), 0);
+  const RunResult r = run_binary({GRIDPULL_BIN, {}, answers, box, as_user});
+  ::chmod(box.c_str(), 0700);
+  if (r.status == 126 && root) GTEST_SKIP() << "cannot run as nobody here";
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("\rThis folder cannot be locked: runs at once in it are not kept apart."), std::string::npos)
+      << r.out;
+  EXPECT_EQ(read_file(box + "/DATAOUT.SUP"), read_file(reference_dir.file("DATAOUT.SUP")));
+  for (const char* name : {"LAKEBASE.SUP", "DATAOUT.SUP"}) ::unlink((box + "/" + name).c_str());
+  ::rmdir(box.c_str());
+}
+
+}  // namespace
