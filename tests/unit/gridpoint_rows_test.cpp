@@ -22,24 +22,18 @@
 #include "common/units.h"
 #include "gridpull/layouts.h"
 #include "support/in_process.h"
-#include "support/one_line.h"
 #include "support/random_reals.h"
 #include "support/run_binary.h"
+#include "support/walk_and_plan.h"
 
 namespace {
 
 using lake::RowValue;
-using testing_support::OneLine;
+using testing_support::Planned;
 using testing_support::ScratchDir;
 using testing_support::write_file;
 
 enum class Row : std::uint8_t { Scratch, Location, Both, Bathymetry };
-
-struct Planned {
-  explicit Planned(std::string_view notation) : layout(notation), plan(layout) {}
-  lake::Layout layout;
-  lake::RowPlan plan;
-};
 
 const Planned& planned_row(Row row) {
   static const Planned scratch(gridpull::layouts::kScratchLine);
@@ -72,19 +66,12 @@ std::vector<RowValue> row_values(Row row, const Values& v) {
   return values;
 }
 
-std::string walked(Row row, const Values& v, std::source_location here = std::source_location::current()) {
-  std::vector<lake::Value> line;
-  for (const RowValue& x : row_values(row, v)) line.push_back(x.value());
-  OneLine sink;
-  lake::walk_write(planned_row(row).layout, line, sink, here);
-  EXPECT_EQ(sink.count, 1);
-  return sink.text;
+std::string walked(Row row, const Values& v) {
+  return testing_support::walked(planned_row(row).layout, row_values(row, v));
 }
 
-std::string planned(Row row, const Values& v, std::source_location here = std::source_location::current()) {
-  const lake::RowPlan& plan = planned_row(row).plan;
-  std::vector<char> room(plan.room_size(), '#');
-  return std::string(room.data(), plan.edit(room, row_values(row, v), here));
+std::string planned(Row row, const Values& v) {
+  return testing_support::planned(planned_row(row).plan, row_values(row, v));
 }
 
 constexpr float kFloatMax = std::numeric_limits<float>::max();
@@ -178,14 +165,8 @@ TEST(GridpointRowFaults, NotFiniteIsTheWalksFatalError) {
   const Values cases[] = {{1, nan, 1.0f, 5}, {2, 1.0f, -inf, 5}, {3, inf, nan, 5}};
   for (const Row row : {Row::Scratch, Row::Location, Row::Both}) {
     for (const Values& v : cases) {
-      const std::source_location here = std::source_location::current();
-      ScratchDir dir;
-      const auto walk = testing_support::run_in_process(dir, [&] { walked(row, v, here); });
-      const auto plan = testing_support::run_in_process(dir, [&] { planned(row, v, here); });
-      EXPECT_EQ(walk.status, 4);
-      EXPECT_EQ(plan.status, walk.status);
-      EXPECT_EQ(plan.err, walk.err);
-      EXPECT_NE(walk.err.find("Real value not finite in I or F field"), std::string::npos) << walk.err;
+      testing_support::expect_fatal_as_walk(planned_row(row), row_values(row, v),
+                                            "Real value not finite in I or F field");
     }
   }
 }
