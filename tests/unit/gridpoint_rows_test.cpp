@@ -1,7 +1,7 @@
 // GRIDPULL's gridpoint rows (the scratch file's lines, the location and/or
 // bathymetry table) through the plans of their layouts, each against the
 // layout walk with the same layout and values; and the scratch lines read
-// back by the layout reader, with its faults and columns.
+// back by the layout reader: its faults, its columns and the items it fills.
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -22,24 +22,18 @@
 #include "common/units.h"
 #include "gridpull/layouts.h"
 #include "support/in_process.h"
-#include "support/one_line.h"
 #include "support/random_reals.h"
 #include "support/run_binary.h"
+#include "support/walk_and_plan.h"
 
 namespace {
 
 using lake::RowValue;
-using testing_support::OneLine;
+using testing_support::Planned;
 using testing_support::ScratchDir;
 using testing_support::write_file;
 
 enum class Row : std::uint8_t { Scratch, Location, Both, Bathymetry };
-
-struct Planned {
-  explicit Planned(std::string_view notation) : layout(notation), plan(layout) {}
-  lake::Layout layout;
-  lake::RowPlan plan;
-};
 
 const Planned& planned_row(Row row) {
   static const Planned scratch(gridpull::layouts::kScratchLine);
@@ -72,19 +66,12 @@ std::vector<RowValue> row_values(Row row, const Values& v) {
   return values;
 }
 
-std::string walked(Row row, const Values& v, std::source_location here = std::source_location::current()) {
-  std::vector<lake::Value> line;
-  for (const RowValue& x : row_values(row, v)) line.push_back(x.value());
-  OneLine sink;
-  lake::walk_write(planned_row(row).layout, line, sink, here);
-  EXPECT_EQ(sink.count, 1);
-  return sink.text;
+std::string walked(Row row, const Values& v) {
+  return testing_support::walked(planned_row(row).layout, row_values(row, v));
 }
 
-std::string planned(Row row, const Values& v, std::source_location here = std::source_location::current()) {
-  const lake::RowPlan& plan = planned_row(row).plan;
-  std::vector<char> room(plan.room_size(), '#');
-  return std::string(room.data(), plan.edit(room, row_values(row, v), here));
+std::string planned(Row row, const Values& v) {
+  return testing_support::planned(planned_row(row).plan, row_values(row, v));
 }
 
 constexpr float kFloatMax = std::numeric_limits<float>::max();
@@ -178,26 +165,24 @@ TEST(GridpointRowFaults, NotFiniteIsTheWalksFatalError) {
   const Values cases[] = {{1, nan, 1.0f, 5}, {2, 1.0f, -inf, 5}, {3, inf, nan, 5}};
   for (const Row row : {Row::Scratch, Row::Location, Row::Both}) {
     for (const Values& v : cases) {
-      const std::source_location here = std::source_location::current();
-      ScratchDir dir;
-      const auto walk = testing_support::run_in_process(dir, [&] { walked(row, v, here); });
-      const auto plan = testing_support::run_in_process(dir, [&] { planned(row, v, here); });
-      EXPECT_EQ(walk.status, 4);
-      EXPECT_EQ(plan.status, walk.status);
-      EXPECT_EQ(plan.err, walk.err);
-      EXPECT_NE(walk.err.find("Real value not finite in I or F field"), std::string::npos) << walk.err;
+      testing_support::expect_fatal_as_walk(planned_row(row), row_values(row, v),
+                                            "Real value not finite in I or F field");
     }
   }
 }
 
 // ---- the scratch lines read back ---------------------------------------------------
 
+// What an item holds before the read; a bad field leaves it so from there on.
+constexpr std::int32_t kUnreadNumber = -7;
+constexpr float kUnreadReal = -7.0f;
+
 struct ReadBack {
   int status = -1;
   std::string err;
   bool read = false;
-  std::int32_t number = -7;
-  float latitude = -7.0f, longitude = -7.0f;
+  std::int32_t number = kUnreadNumber;
+  float latitude = kUnreadReal, longitude = kUnreadReal;
 };
 
 // Reads the file's first line as the scratch file's, then names the unit in
@@ -221,13 +206,15 @@ ReadBack read_back(const std::string& bytes) {
 
 enum class Ends : std::uint8_t { AfterTheRead, BadField, EndOfFile };
 
+// The items after the read: all of them, or those before a bad field with
+// the rest unread.
 struct ReadCase {
   const char* name;
   const char* bytes;
   Ends ends;
   int column;  // where the read left the line, or met the bad field
-  std::int32_t number = 0;
-  float latitude = 0, longitude = 0;
+  std::int32_t number = kUnreadNumber;
+  float latitude = kUnreadReal, longitude = kUnreadReal;
 };
 
 void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.name; }
@@ -245,30 +232,37 @@ TEST_P(ScratchLineReadBack, IsTheReadersReadWithItsFaults) {
   report += ", FILE=SCRATCH.TMP, UNIT=25, RECORD=1, COLUMN=";
   report += std::to_string(c.column);
   EXPECT_NE(r.err.find(report), std::string::npos) << r.err;
-  ASSERT_EQ(r.read, c.ends == Ends::AfterTheRead);
-  if (r.read) {
-    EXPECT_EQ(r.number, c.number);
-    EXPECT_EQ(std::bit_cast<std::uint32_t>(r.latitude), std::bit_cast<std::uint32_t>(c.latitude)) << r.latitude;
-    EXPECT_EQ(std::bit_cast<std::uint32_t>(r.longitude), std::bit_cast<std::uint32_t>(c.longitude)) << r.longitude;
-  }
+  EXPECT_EQ(r.read, c.ends == Ends::AfterTheRead);
+  EXPECT_EQ(r.number, c.number);
+  EXPECT_EQ(std::bit_cast<std::uint32_t>(r.latitude), std::bit_cast<std::uint32_t>(c.latitude)) << r.latitude;
+  EXPECT_EQ(std::bit_cast<std::uint32_t>(r.longitude), std::bit_cast<std::uint32_t>(c.longitude)) << r.longitude;
 }
 
 const ReadCase kReadCases[] = {
     {"AsWritten", "    1 47.73-87.50\r\n", Ends::AfterTheRead, 17, 1, 47.73f, -87.50f},
+    {"PositiveLongitude", "    1 47.25 88.50\r\n", Ends::AfterTheRead, 17, 1, 47.25f, 88.5f},
     {"Widest", "13000-99.99999.99\r\n", Ends::AfterTheRead, 17, 13000, -99.99f, 999.99f},
     {"LeadingZeros", "00001 00.50-00.50\r\n", Ends::AfterTheRead, 17, 1, 0.5f, -0.5f},
     {"MinusZero", "   -0 -0.00  0.00\r\n", Ends::AfterTheRead, 17, 0, -0.0f, 0.0f},
     {"NoLineEndAtTheEnd", "    2  1.00  2.00", Ends::AfterTheRead, 17, 2, 1.0f, 2.0f},
     {"NumberAsterisks", "***** 47.73-87.50\r\n", Ends::BadField, 0},
-    {"LatitudeAsterisks", "    1****** 87.50\r\n", Ends::BadField, 5},
-    {"LongitudeAsterisks", "    1 47.73******\r\n", Ends::BadField, 11},
+    // The fields before the bad one are taken.
+    {"LatitudeAsterisks", "    1****** 87.50\r\n", Ends::BadField, 5, 1},
+    {"AsterisksToTheLineEnd", "    1******\r\n", Ends::BadField, 5, 1},
+    {"LongitudeAsterisks", "    1 47.73******\r\n", Ends::BadField, 11, 1, 47.73f},
     {"PlusSign", "   +1 +1.00  2.00\r\n", Ends::AfterTheRead, 17, 1, 1.0f, 2.0f},
     {"BlankInsideTheNumber", "  1 2  1.00  2.00\r\n", Ends::AfterTheRead, 17, 12, 1.0f, 2.0f},
     {"Exponent", "    1 1.5E1  2.00\r\n", Ends::AfterTheRead, 17, 1, 15.0f, 2.0f},
+    // No point: the last two digits are decimals.
     {"NoPoint", "    1  1.00   200\r\n", Ends::AfterTheRead, 17, 1, 1.0f, 2.0f},
+    {"PointImplied", "    2   450   885\r\n", Ends::AfterTheRead, 17, 2, 4.5f, 8.85f},
     {"MinusAlone", "    -  1.00  2.00\r\n", Ends::BadField, 0},
     {"Commas", "1,2.5,-3,\r\n", Ends::AfterTheRead, 9, 1, 2.5f, -0.03f},
+    {"CommasEndFields", "1,2.5,3\r\n", Ends::AfterTheRead, 7, 1, 2.5f, 0.03f},
+    {"CommasEndFieldsPointGiven", "1,2.5,3.\r\n", Ends::AfterTheRead, 8, 1, 2.5f, 3.0f},
     {"Shorter", "    1  1.00  2.0\r\n", Ends::AfterTheRead, 16, 1, 1.0f, 2.0f},
+    // Columns past the line's end read as blanks.
+    {"ShortLineReadsBlanks", "    1 47.25\r\n", Ends::AfterTheRead, 11, 1, 47.25f, 0.0f},
     {"Empty", "\r\n", Ends::AfterTheRead, 0, 0, 0.0f, 0.0f},
     {"LetterInTheNumber", "    x  1.00  2.00\r\n", Ends::BadField, 0},
     {"NoLine", "", Ends::EndOfFile, 0},

@@ -128,63 +128,7 @@ TEST(IntegerField, NumberBeyondItemIsBadField) {
   EXPECT_EQ(big, 2147483647);
 }
 
-// ---- the scratch line and real fields --------------------------------------------
-
-struct ScratchLine {
-  std::int32_t number = -1;
-  float lat = -1.0f;
-  float lon = -1.0f;
-  lake::ParseResult read(std::string_view line) {
-    const Item items[] = {Item(number), Item(lat), Item(lon)};
-    return lake::parse_line(line, Layout("(I5, 2F6.2)"), items);
-  }
-};
-
-TEST(ScratchLineRead, AsWritten) {
-  ScratchLine s;
-  const lake::ParseResult r = s.read("    1 47.25 88.50");
-  EXPECT_TRUE(r.ok);
-  EXPECT_EQ(r.column, 17);
-  EXPECT_EQ(s.number, 1);
-  EXPECT_EQ(s.lat, 47.25f);
-  EXPECT_EQ(s.lon, 88.5f);
-}
-
-TEST(ScratchLineRead, PointImplied) {
-  ScratchLine s;
-  EXPECT_TRUE(s.read("    2   450   885").ok);
-  EXPECT_EQ(s.number, 2);
-  EXPECT_EQ(s.lat, 4.5f);
-  EXPECT_EQ(s.lon, 8.85f);
-}
-
-TEST(ScratchLineRead, ShortLineReadsBlanks) {
-  ScratchLine s;
-  EXPECT_TRUE(s.read("    1 47.25").ok);
-  EXPECT_EQ(s.number, 1);
-  EXPECT_EQ(s.lat, 47.25f);
-  EXPECT_EQ(s.lon, 0.0f);
-}
-
-TEST(ScratchLineRead, AsterisksAreBadField) {
-  ScratchLine s;
-  const lake::ParseResult r = s.read("    1******");
-  EXPECT_FALSE(r.ok);
-  EXPECT_EQ(r.column, 5);  // the first field was taken
-  EXPECT_EQ(s.number, 1);
-  EXPECT_EQ(s.lat, -1.0f);
-  EXPECT_EQ(s.lon, -1.0f);
-}
-
-TEST(ScratchLineRead, CommasEndFields) {
-  ScratchLine s;
-  EXPECT_TRUE(s.read("1,2.5,3").ok);
-  EXPECT_EQ(s.number, 1);
-  EXPECT_EQ(s.lat, 2.5f);
-  EXPECT_EQ(s.lon, 0.03f);  // no point: the last two digits are decimals
-  EXPECT_TRUE(s.read("1,2.5,3.").ok);
-  EXPECT_EQ(s.lon, 3.0f);
-}
+// ---- commas and real fields ------------------------------------------------------
 
 TEST(CommaField, NextFieldBeginsAfterTheComma) {
   std::int32_t a = 0, b = 0;
