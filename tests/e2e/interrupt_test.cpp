@@ -1,7 +1,8 @@
 // The interrupt key in the middle of a long pass: GRIDPULL's daily pass and
 // DEPTHNORM's day pass. The run ends with status 1, its files hold every line
-// written before, each whole, the screen keeps its last progress line. Each run is stopped at a point it reaches by itself: GRIDPULL
-// waits on a full screen pipe, DEPTHNORM's report has grown past a size.
+// written before, each whole, the screen keeps its last progress line. Each
+// run is stopped at a point it reaches by itself: GRIDPULL waits on a full
+// screen pipe, DEPTHNORM's report has grown past a size.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
