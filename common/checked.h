@@ -75,6 +75,8 @@ class Table2 {
 // Each operation tests its operands and result as the 80387 would signal.
 
 using xreal = long double;
+static_assert(std::numeric_limits<xreal>::digits == 64,
+              "the checked arithmetic needs the 80-bit long double, with a 64-bit significand");
 
 inline void fp_check_operand(xreal a, std::source_location here) {
   if (std::isnan(a)) fatal(ErrorKind::FpInvalid, here);
