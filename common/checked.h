@@ -75,6 +75,8 @@ class Table2 {
 // Each operation tests its operands and result as the 80387 would signal.
 
 using xreal = long double;
+static_assert(std::numeric_limits<xreal>::digits == 64,
+              "the checked arithmetic needs the 80-bit long double, with a 64-bit significand");
 
 inline void fp_check_operand(xreal a, std::source_location here) {
   if (std::isnan(a)) fatal(ErrorKind::FpInvalid, here);
@@ -86,7 +88,7 @@ inline xreal fp_result(xreal r, std::source_location here) {
   return r;
 }
 
-inline xreal fadd(xreal a, xreal b, std::source_location here = std::source_location::current()) {
+inline xreal checked_add(xreal a, xreal b, std::source_location here = std::source_location::current()) {
   fp_check_operand(a, here);
   fp_check_operand(b, here);
   if (std::isinf(a) || std::isinf(b)) {
@@ -95,10 +97,10 @@ inline xreal fadd(xreal a, xreal b, std::source_location here = std::source_loca
   }
   return fp_result(a + b, here);
 }
-inline xreal fsub(xreal a, xreal b, std::source_location here = std::source_location::current()) {
-  return fadd(a, -b, here);
+inline xreal checked_sub(xreal a, xreal b, std::source_location here = std::source_location::current()) {
+  return checked_add(a, -b, here);
 }
-inline xreal fmul(xreal a, xreal b, std::source_location here = std::source_location::current()) {
+inline xreal checked_mul(xreal a, xreal b, std::source_location here = std::source_location::current()) {
   fp_check_operand(a, here);
   fp_check_operand(b, here);
   if (std::isinf(a) || std::isinf(b)) {
@@ -107,7 +109,7 @@ inline xreal fmul(xreal a, xreal b, std::source_location here = std::source_loca
   }
   return fp_result(a * b, here);
 }
-inline xreal fdiv(xreal a, xreal b, std::source_location here = std::source_location::current()) {
+inline xreal checked_div(xreal a, xreal b, std::source_location here = std::source_location::current()) {
   fp_check_operand(a, here);
   fp_check_operand(b, here);
   if (b == 0) fatal(a == 0 ? ErrorKind::FpInvalid : ErrorKind::FpDivZero, here);

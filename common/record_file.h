@@ -2,6 +2,7 @@
 // into the caller's storage. The record length is the file's own.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
@@ -11,6 +12,9 @@
 #include "common/fatal.h"
 
 namespace lake {
+
+static_assert(std::endian::native == std::endian::little,
+              "record fields are copied as they stand, which needs a little-endian machine");
 
 // One destination of a record read: bytes of the caller's storage, copied
 // as they stand (little-endian on disk and here).

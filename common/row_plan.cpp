@@ -75,7 +75,7 @@ Value RowValue::value() const {
     case Kind::Hundredths:
       break;
   }
-  return Value(to_real32(fdiv(bits_, 100)));
+  return Value(to_real32(checked_div(bits_, 100)));
 }
 
 RowPlan::RowPlan(const Layout& layout) {

@@ -24,7 +24,7 @@
 
 namespace lake {
 
-// The 32-bit real to_real32(fdiv(n, 100)) given by its whole number of
+// The 32-bit real to_real32(checked_div(n, 100)) given by its whole number of
 // hundredths, which keys its text under Fw.2.
 struct Hundredths {
   std::int16_t n;
@@ -42,7 +42,7 @@ class RowValue {
   RowValue(double) = delete;  // reals are stored 32-bit before they are printed
   RowValue(long double) = delete;
   RowValue(Hundredths h) : kind_(Kind::Hundredths), bits_(h.n) {}
-  // The real to_real32(fdiv(n, 100)).
+  // The real to_real32(checked_div(n, 100)).
   static RowValue hundredths(std::int16_t n) { return RowValue(Hundredths{n}); }
 
   Kind kind() const { return kind_; }

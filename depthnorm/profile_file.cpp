@@ -68,7 +68,7 @@ void day_pass(DayTable& table, StoredValues& stored, const HeaderRecord& header,
     // can fault before its rounding to 32 bits: those checks are made once.
     const bool checked = !std::isfinite(offset) || !std::isfinite(scale) || scale == 0.0f;
     for (std::int32_t depth = 1; depth <= depth_count; ++depth) {
-      const lake::xreal value = checked ? lake::fdiv(lake::fsub(stored(depth), offset), scale)
+      const lake::xreal value = checked ? lake::checked_div(lake::checked_sub(stored(depth), offset), scale)
                                         : (static_cast<lake::xreal>(stored(depth)) - offset) / scale;
       table(depth, day_index) = lake::to_real32(value);
     }

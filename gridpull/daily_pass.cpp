@@ -26,8 +26,8 @@ const lake::Table1<std::string_view, 12> kMonthName = [] {
 }();
 
 void progress_line(RunState& s, const PassDescription& pass, std::int32_t walk_month, std::int16_t days_done) {
-  const float percent = lake::to_real32(
-      lake::fdiv(lake::fmul(static_cast<lake::xreal>(days_done), 100), static_cast<lake::xreal>(s.day_count)));
+  const float percent = lake::to_real32(lake::checked_div(lake::checked_mul(static_cast<lake::xreal>(days_done), 100),
+                                                          static_cast<lake::xreal>(s.day_count)));
   lake::write(lake::kConsole, kProgressLine,
               {pass.word, kMonthName(walk_month), percent, std::string_view(&s.carriage_return, 1)});
 }

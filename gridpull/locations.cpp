@@ -85,10 +85,10 @@ PixelPosition pixel_position(std::int32_t p, std::int16_t image_columns, std::in
                              std::int16_t start_column, std::source_location here) {
   const std::int32_t columns = image_columns;
   const float row0 = lake::to_real32(lake::idiv(p - 1, columns, here), here);
-  const std::int32_t product = lake::to_integer_truncated<std::int32_t>(lake::fmul(row0, columns, here), here);
+  const std::int32_t product = lake::to_integer_truncated<std::int32_t>(lake::checked_mul(row0, columns, here), here);
   const float column0 = lake::to_real32(p - product, here);
-  return {lake::to_real32(lake::fadd(start_row, row0, here), here),
-          lake::to_real32(lake::fadd(start_column, column0, here), here)};
+  return {lake::to_real32(lake::checked_add(start_row, row0, here), here),
+          lake::to_real32(lake::checked_add(start_column, column0, here), here)};
 }
 
 void locations_step(RunState& s) {

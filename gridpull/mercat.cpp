@@ -80,10 +80,10 @@ xreal checked_atan(xreal x, std::source_location here = std::source_location::cu
 void MERCAT(float& latitude, float& longitude, float& column, float& row, std::int16_t& image_grid,
             std::int16_t& direction, std::int16_t& error_status, std::source_location call) {
   lake::Routine frame("MERCAT", call);
-  using lake::fadd;
-  using lake::fdiv;
-  using lake::fmul;
-  using lake::fsub;
+  using lake::checked_add;
+  using lake::checked_div;
+  using lake::checked_mul;
+  using lake::checked_sub;
   using lake::to_real32;
 
   const std::int16_t grid = image_grid;
@@ -103,43 +103,43 @@ void MERCAT(float& latitude, float& longitude, float& column, float& row, std::i
     return;
   }
   const Grid& g = grid_of(grid);
-  const double scale = to_real64(fdiv(kEarthRadius, g.pixel_km));
+  const double scale = to_real64(checked_div(kEarthRadius, g.pixel_km));
 
   if (to_pixels) {
-    const double x = to_real64(fmul(lon, kDegree));
+    const double x = to_real64(checked_mul(lon, kDegree));
     // Beyond 85 degrees the tangent grows without bound.
     if (lat > 85.0f) {
       lat = 85.0f;
     } else if (lat < -85.0f) {
       lat = -85.0f;
     }
-    const double arg = to_real64(fadd(fmul(std::fabs(lat), kHalfDegree), kQuarterPi));
+    const double arg = to_real64(checked_add(checked_mul(std::fabs(lat), kHalfDegree), kQuarterPi));
     double y = to_real64(checked_log(checked_tan(arg)));
     if (lat > 0) {
       y = -y;
     }
-    const float full_row = to_real32(fmul(fadd(y, kYOrigin), scale));
-    const float full_column = to_real32(fmul(x, scale));
-    column = to_real32(fsub(g.column_offset, full_column));
-    row = to_real32(fsub(full_row, g.row_offset));
+    const float full_row = to_real32(checked_mul(checked_add(y, kYOrigin), scale));
+    const float full_column = to_real32(checked_mul(x, scale));
+    column = to_real32(checked_sub(g.column_offset, full_column));
+    row = to_real32(checked_sub(full_row, g.row_offset));
     return;
   }
 
-  const float full_column = to_real32(fsub(g.column_offset, col));
-  const float full_row = to_real32(fadd(g.row_offset, rw));
-  const double x = to_real64(fdiv(full_column, scale));
-  double y = to_real64(fsub(fdiv(full_row, scale), kYOrigin));
+  const float full_column = to_real32(checked_sub(g.column_offset, col));
+  const float full_row = to_real32(checked_add(g.row_offset, rw));
+  const double x = to_real64(checked_div(full_column, scale));
+  double y = to_real64(checked_sub(checked_div(full_row, scale), kYOrigin));
   bool south = true;
   if (y < 0) {
     south = false;
     y = -y;
   }
-  float lat_out = to_real32(fdiv(fsub(checked_atan(checked_exp(y)), kQuarterPi), kHalfDegree));
+  float lat_out = to_real32(checked_div(checked_sub(checked_atan(checked_exp(y)), kQuarterPi), kHalfDegree));
   if (south) {
     lat_out = -lat_out;
   }
   latitude = lat_out;
-  longitude = to_real32(fdiv(x, kDegree));
+  longitude = to_real32(checked_div(x, kDegree));
 }
 
 }  // namespace gridpull

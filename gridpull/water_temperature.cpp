@@ -63,8 +63,8 @@ std::int16_t decode_temperature(std::uint8_t code, float scale, float offset, st
   if (code <= 10) {
     return kNoValue;  // no value, or an ice cover class
   }
-  const lake::xreal degrees = lake::fdiv(lake::fsub(code, offset, here), scale, here);
-  return lake::to_integer_rounded<std::int16_t>(lake::fmul(degrees, 100, here), here);
+  const lake::xreal degrees = lake::checked_div(lake::checked_sub(code, offset, here), scale, here);
+  return lake::to_integer_rounded<std::int16_t>(lake::checked_mul(degrees, 100, here), here);
 }
 
 void convert_temperature_column(RunState& s, std::int32_t column, std::int32_t code_count) {

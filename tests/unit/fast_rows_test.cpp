@@ -133,7 +133,7 @@ TEST(PlannedRowFields, EveryValueIsTheWalks) {
         ASSERT_EQ(planned(p.plan, values), walked(p.layout, values)) << v;
       }
       // The same hundredth as a real, in the depth rows: the tables are shared.
-      const float real = lake::to_real32(lake::fdiv(value, 100));
+      const float real = lake::to_real32(lake::checked_div(value, 100));
       const std::vector<RowValue> depth{RowValue(v), RowValue(real), RowValue::hundredths(value)};
       ASSERT_EQ(planned(planned_row(Row::Depth).plan, depth), walked(planned_row(Row::Depth).layout, depth)) << v;
     }

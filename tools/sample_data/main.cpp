@@ -74,7 +74,7 @@ int main(int argc, char** argv) {
   if (status != 0) return status;
 
   for (int i = 0; i < sample::kLakeCount; ++i) {
-    const sample::LakeSpec& lake = sample::kLakes[i];
+    const sample::LakeSample& lake = sample::kLakes[i];
     if (!write_file(dir / (std::string("LAKEBASE.") + lake.code), sample::lakebase_bytes(lake, placements[i])) ||
         !write_file(dir / (std::string("CLIMATOL.") + lake.code), sample::climatol_bytes(lake))) {
       return 1;

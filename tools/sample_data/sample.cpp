@@ -30,7 +30,7 @@ constexpr int kMaxPixels = 32767;      // pixel indices are signed 16-bit
 constexpr double kPi = 3.14159265358979323846;
 
 // clang-format off
-const LakeSpec kLakes[kLakeCount] = {
+const LakeSample kLakes[kLakeCount] = {
   // code  name       grid  south north east  west  depth exp  pts winter summer peak deep gain  ice peak half seed
   {"SUP", "Superior", 2, {46.4, 49.0, 84.3, 92.1}, 406, 1.76, 480, 1.0, 13.5, 232, 3.7,  0.4, 0.55, 60, 80, 0x535501},
   {"MIC", "Michigan", 3, {41.6, 46.1, 84.8, 88.1}, 281, 2.30, 420, 2.0, 21.0, 218, 3.9,  1.2, 0.35, 50, 60, 0x4d4902},
@@ -66,7 +66,7 @@ double season(double day, int warmest_day) {
 }
 
 // Share of the lake under ice on a day of year: none outside the ice season.
-double ice_share(const LakeSpec& lake, int day) {
+double ice_share(const LakeSample& lake, int day) {
   int delta = (day - lake.ice_peak_day) % kDays;
   if (delta > kDays / 2) delta -= kDays;
   if (delta < -kDays / 2) delta += kDays;
@@ -81,7 +81,7 @@ struct Gridpoint {
   double ice_rank;        // 0 for the water that freezes first, toward 1
 };
 
-std::vector<Gridpoint> gridpoints(const LakeSpec& lake, const Placement& at, Prng& rng) {
+std::vector<Gridpoint> gridpoints(const LakeSample& lake, const Placement& at, Prng& rng) {
   const int width = at.columns, height = at.rows;
   const double a = (width - 1) / 2.0, b = (height - 1) / 2.0;
   const double cx = (width + 1) / 2.0, cy = (height + 1) / 2.0;
@@ -153,7 +153,7 @@ std::string padded(std::string text, std::size_t width) {
 
 }  // namespace
 
-Placement place(const LakeSpec& lake) {
+Placement place(const LakeSample& lake) {
   std::int16_t grid = lake.grid, direction = 1, error = 0;
   float lat = static_cast<float>(lake.box.north), lon = static_cast<float>(lake.box.west);
   float west_column = 0, north_row = 0, east_column = 0, south_row = 0;
@@ -188,7 +188,7 @@ Placement place(const LakeSpec& lake) {
   return p;
 }
 
-std::string lakebase_bytes(const LakeSpec& lake, const Placement& at) {
+std::string lakebase_bytes(const LakeSample& lake, const Placement& at) {
   Prng rng(lake.seed);
   const std::vector<Gridpoint> points = gridpoints(lake, at, rng);
   const std::size_t n = points.size();
@@ -245,7 +245,7 @@ std::string lakebase_bytes(const LakeSpec& lake, const Placement& at) {
   return lakefile::build_lakebase(base);
 }
 
-std::string climatol_bytes(const LakeSpec& lake) {
+std::string climatol_bytes(const LakeSample& lake) {
   lakefile::Climatol c;
   c.depth_count = static_cast<std::int16_t>(lake.max_depth);
   c.title = padded(std::string("Lake ") + lake.name + ": synthetic sample profiles", 40);

@@ -13,7 +13,7 @@ struct LatLonBox {
   double east, west;
 };
 
-struct LakeSpec {
+struct LakeSample {
   const char* code;       // file extension
   const char* name;
   std::int16_t grid;      // image grid of the lake
@@ -33,7 +33,7 @@ struct LakeSpec {
 };
 
 inline constexpr int kLakeCount = 5;
-extern const LakeSpec kLakes[kLakeCount];
+extern const LakeSample kLakes[kLakeCount];
 
 // The lake's sub-image on its image grid.
 struct Placement {
@@ -43,9 +43,9 @@ struct Placement {
 
 // Uses MERCAT (latitude and longitude to column and row), so it runs inside
 // a run of the common layer.
-Placement place(const LakeSpec& lake);
+Placement place(const LakeSample& lake);
 
-std::string lakebase_bytes(const LakeSpec& lake, const Placement& placement);
-std::string climatol_bytes(const LakeSpec& lake);
+std::string lakebase_bytes(const LakeSample& lake, const Placement& placement);
+std::string climatol_bytes(const LakeSample& lake);
 
 }  // namespace sample
