@@ -12,8 +12,6 @@
 
 namespace {
 
-#ifdef BENCHDATA_BIN
-
 using testing_support::read_file;
 using testing_support::RunResult;
 using testing_support::ScratchDir;
@@ -100,13 +98,5 @@ TEST(BenchData, DepthnormReportsTheWholeYearWithoutOverflow) {
   // depth rows, and 4 closing lines.
   EXPECT_EQ(lines.size(), 7u + 12u * (3u * (8u + 500u) + 4u));
 }
-
-#else
-
-TEST(BenchData, NeedsTheGeneratorBinary) {
-  GTEST_SKIP() << "BENCHDATA_BIN is not defined for e2e_tests";
-}
-
-#endif
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -38,12 +39,16 @@ ScratchDir::ScratchDir() {
 }
 
 ScratchDir::~ScratchDir() {
-  for (const auto& e : entries()) {
-    const std::string p = file(e);
-    ::chmod(p.c_str(), 0600);
-    ::unlink(p.c_str());
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  // Tests make entries read-only or folders unsearchable; the owner's bits
+  // come back first, each folder before the walk enters it, so all can go.
+  fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ec);
+  for (fs::recursive_directory_iterator it(path_, ec), end; !ec && it != end; it.increment(ec)) {
+    if (!it->is_symlink(ec)) fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
+    ec.clear();
   }
-  ::rmdir(path_.c_str());
+  fs::remove_all(path_, ec);
 }
 
 std::vector<std::string> ScratchDir::entries() const {
