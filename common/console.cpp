@@ -1,18 +1,21 @@
 #include "common/console.h"
 
+#include <array>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <stdexcept>
 
 #include "common/chars.h"
-#include "common/layout_walk.h"
+#include "common/interrupt.h"
+#include "common/limits.h"
+#include "common/platform.h"
 
 namespace lake::detail {
 namespace {
 
 constexpr std::size_t kOutBytes = 8192;
 constexpr std::size_t kInBytes = 4096;
-constexpr std::size_t kLineWidth = 80;
 
 struct Screen {
   std::atomic<int> fd{1};
@@ -21,13 +24,13 @@ struct Screen {
   bool mark = false;  // a $ line was finished: the next line gets no advance
   bool after_read = false;
   bool closed = false;
-  // ... and as it stands on the screen, which the interrupt handler goes by.
+  // ... and as it stands on the screen, which the stop's end goes by.
   std::atomic<bool> shown_in_use{false}, shown_mark{false}, shown_after_read{false}, shown_closed{false};
 
   std::array<char, kOutBytes> pending{};
   std::size_t pending_size = 0;
   bool failed = false;  // a part of the current line could not be written
-  platform::Cause cause = platform::Cause::None;
+  Cause cause = Cause::None;
   std::int64_t lines = 0;
   std::int64_t column = 0;
 };
@@ -38,32 +41,33 @@ struct Keyboard {
   std::size_t pos = 0, size = 0;
   std::array<char, kMaxLine> line{};  // the part of a line any layout can look at
   std::size_t line_size = 0;
-  platform::Cause cause = platform::Cause::None;
+  Cause cause = Cause::None;
   std::int64_t lines = 0;
   std::int64_t column = 0;
 };
 
 Screen g_out;
 Keyboard g_in;
+std::array<char, kLineRoom> g_room;  // the screen line being edited
 
 // Sends what the line holds so far and makes the screen state the line's.
-// The write is not held: an interrupt key while the screen does not take
-// the line ends the run at once, and what was not taken is dropped.
-bool write_out() {
-  const platform::Cause cause = platform::write_all(g_out.fd.load(), g_out.pending.data(), g_out.pending_size);
+// The write is not held: a stop while the screen does not take the line
+// ends the run at once, and what was not taken is dropped.
+bool send_pending() {
+  const Cause cause = platform::write_all(g_out.fd.load(), g_out.pending.data(), g_out.pending_size);
   g_out.pending_size = 0;
-  if (cause != platform::Cause::None) g_out.cause = cause;
-  InterruptHold hold;  // the handler sees the four states together
+  if (cause != Cause::None) g_out.cause = cause;
+  InterruptHold hold;  // the stop's end sees the four states together
   g_out.shown_in_use.store(g_out.in_use);
   g_out.shown_mark.store(g_out.mark);
   g_out.shown_after_read.store(g_out.after_read);
   g_out.shown_closed.store(g_out.closed);
-  return cause == platform::Cause::None;
+  return cause == Cause::None;
 }
 
 void put_raw(std::string_view bytes) {
   while (!bytes.empty()) {
-    if (g_out.pending_size == kOutBytes && !write_out()) g_out.failed = true;
+    if (g_out.pending_size == kOutBytes && !send_pending()) g_out.failed = true;
     const std::size_t n = std::min(bytes.size(), kOutBytes - g_out.pending_size);
     std::memcpy(g_out.pending.data() + g_out.pending_size, bytes.data(), n);
     g_out.pending_size += n;
@@ -134,10 +138,10 @@ void control_of_empty_line() {
 }
 
 void finish_line(std::source_location here) {
-  const bool ok = write_out() && !g_out.failed;
+  const bool ok = send_pending() && !g_out.failed;
   g_out.failed = false;
   if (!ok) {
-    const UnitReport report = console_report(false, true);
+    const UnitReport report = console_report(ConsoleSide::Output, RecordPart::Shown);
     fatal_with(ErrorKind::WriteFailed, report, here);
   }
 }
@@ -209,7 +213,7 @@ void console_reset(int in_fd, int out_fd) {
   g_out.in_use = g_out.mark = g_out.after_read = g_out.closed = false;
   g_out.pending_size = 0;
   g_out.failed = false;
-  g_out.cause = platform::Cause::None;
+  g_out.cause = Cause::None;
   g_out.lines = g_out.column = 0;
   g_out.shown_in_use.store(false);
   g_out.shown_mark.store(false);
@@ -219,8 +223,13 @@ void console_reset(int in_fd, int out_fd) {
   g_in.fd = in_fd;
   g_in.pos = g_in.size = 0;
   g_in.line_size = 0;
-  g_in.cause = platform::Cause::None;
+  g_in.cause = Cause::None;
   g_in.lines = g_in.column = 0;
+}
+
+char* console_room(std::size_t n) {
+  if (n > g_room.size()) throw std::logic_error("a screen line longer than its room");
+  return g_room.data();
 }
 
 void console_line(std::string_view chars, bool dollar, std::source_location here) {
@@ -235,29 +244,12 @@ void console_line(std::string_view chars, bool dollar, std::source_location here
   finish_line(here);
 }
 
-void console_message(std::span<const std::string_view> texts, std::source_location here) {
-  begin_line();
-  control(' ');
-  std::size_t held = 0;  // text characters after the control character
-  for (const std::string_view text : texts) {
-    if (held > 0 && held + text.size() > kLineWidth) {
-      finish_line(here);
-      begin_line();
-      control(' ');
-      held = 0;
-    }
-    put_text(text);
-    held += text.size();
-  }
-  finish_line(here);
-}
-
 ConsoleRead console_read_line(std::string_view& line) {
   ++g_in.lines;
   g_in.column = 0;
   g_in.line_size = 0;
   const ConsoleRead result = read_input_line();
-  // The read notice, once the input is there (an interrupt while waiting
+  // The read notice, once the input is there (a stop while waiting
   // finds the prompt's mark still pending): the next line gets one line feed fewer.
   g_out.mark = false;
   g_out.after_read = true;
@@ -280,12 +272,12 @@ bool console_close() {
     }
   }
   g_out.after_read = g_out.mark = false;
-  const bool ok = write_out() && !g_out.failed;
+  const bool ok = send_pending() && !g_out.failed;
   g_out.failed = false;
   return ok;
 }
 
-void console_close_on_interrupt() {
+void console_close_on_stop() {
   if (g_out.shown_closed.load() || !g_out.shown_in_use.load()) return;
   const int fd = g_out.fd.load();
   if (g_out.shown_after_read.load()) {
@@ -295,11 +287,12 @@ void console_close_on_interrupt() {
   }
 }
 
-UnitReport console_report(bool reading, bool with_record) {
+UnitReport console_report(ConsoleSide side, RecordPart part) {
+  const bool reading = side == ConsoleSide::Input;
   UnitReport r;
   r.console = true;
   r.set_name(reading ? "STDIN" : "STDOUT");
-  r.with_record = with_record;
+  r.record_part = part;
   r.record = reading ? g_in.lines : g_out.lines;
   r.column = reading ? g_in.column : g_out.column;
   r.cause = reading ? g_in.cause : g_out.cause;

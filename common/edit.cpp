@@ -13,16 +13,6 @@ __extension__ typedef unsigned __int128 Uint128;
 // A 32-bit real carries at most this many significant digits into a field.
 constexpr int kSignificant = 9;
 
-constexpr auto kPow10D = [] {
-  std::array<double, kMaxDecimals + 1> p{};
-  double v = 1.0;
-  for (double& e : p) {
-    e = v;
-    v *= 10.0;
-  }
-  return p;
-}();
-
 char* fill(char* out, int n, char c) {
   if (n <= 0) {
     return out;
@@ -140,12 +130,9 @@ char* edit_real_f(char* out, float x, int w, int d) {
   char buf[72];
   char* const end = buf + sizeof buf;
   char* first;
-  const double a = std::fabs(static_cast<double>(x));
-  const double scaled = a * kPow10D[static_cast<std::size_t>(d)];
-  if (d <= 12 && scaled < 0x1p51) {
-    // 24 + 28 bits: the product and the half are exact in double, so this is
-    // the extended-precision result too.
-    first = digits_backward(end, static_cast<std::uint64_t>(scaled + 0.5));
+  std::uint64_t units = 0;
+  if (rounded_units(x, d, units)) {
+    first = digits_backward(end, units);
   } else {
     const long double n =
         std::floor(std::fabs(static_cast<long double>(x)) * kPowersOfTen[static_cast<std::size_t>(d)] + 0.5L);

@@ -4,7 +4,7 @@
 
 #include "common/chars.h"
 #include "common/edit.h"
-#include "common/layout_walk.h"
+#include "common/limits.h"
 #include "common/layout.h"
 
 namespace lake {

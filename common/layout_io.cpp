@@ -6,28 +6,23 @@
 #include "common/console.h"
 #include "common/layout_walk.h"
 #include "common/text_file.h"
+#include "common/unit_line.h"
 
 namespace lake {
 namespace {
 
-class ConsoleSink final : public LineSink {
+// Each line of the walk into the unit.
+class UnitSink final : public LineSink {
  public:
-  explicit ConsoleSink(Here here) : here_(here) {}
-  void line(std::string_view chars, bool dollar) override { detail::console_line(chars, dollar, here_); }
+  UnitSink(int unit, Here here) : out_(unit, here) {}
+  void line(std::string_view chars, bool dollar) override {
+    char* const room = out_.room(chars.size());
+    if (!chars.empty()) std::copy(chars.begin(), chars.end(), room);
+    out_.commit(chars.size(), dollar ? detail::LineEnd::Open : detail::LineEnd::Closed);
+  }
 
  private:
-  Here here_;
-};
-
-// Output files get no control character and ignore $.
-class FileSink final : public LineSink {
- public:
-  FileSink(detail::Unit& u, Here here) : unit_(u), here_(here) {}
-  void line(std::string_view chars, bool) override { detail::text_line(unit_, chars, here_); }
-
- private:
-  detail::Unit& unit_;
-  Here here_;
+  detail::UnitLine out_;
 };
 
 class TextSink final : public LineSink {
@@ -47,12 +42,7 @@ class TextSink final : public LineSink {
 }  // namespace
 
 void write(int unit, const Layout& layout, std::span<const Value> values, Here here) {
-  if (unit == kConsole) {
-    ConsoleSink sink(here);
-    walk_write(layout, values, sink, here);
-    return;
-  }
-  FileSink sink(detail::text_unit(unit, true, here), here);
+  UnitSink sink(unit, here);
   walk_write(layout, values, sink, here);
 }
 
@@ -63,15 +53,30 @@ void write_text(std::span<char> text, const Layout& layout, std::initializer_lis
 }
 
 void message(int unit, std::initializer_list<std::string_view> texts, Here here) {
-  if (unit == kConsole) {
-    detail::console_message(std::span<const std::string_view>(texts.begin(), texts.size()), here);
-    return;
-  }
-  detail::text_line(detail::text_unit(unit, true, here), std::span<const std::string_view>(texts.begin(), texts.size()),
-                    here);
+  detail::UnitLine out(unit, here);
+  const std::span<const std::string_view> all(texts.begin(), texts.size());
+  // A file's line is every text; on the screen a blank control character
+  // begins each line, and the texts that fit before column 80 follow it.
+  const std::size_t control = out.screen() ? 1 : 0;
+  std::size_t next = 0;
+  do {
+    std::size_t size = 0, end = next;
+    for (; end < all.size(); ++end) {
+      if (out.screen() && size > 0 && size + all[end].size() > detail::kScreenWidth) break;
+      size += all[end].size();
+    }
+    char* at = out.room(control + size + 2);
+    if (control > 0) *at++ = ' ';
+    for (; next < end; ++next) at = std::copy(all[next].begin(), all[next].end(), at);
+    out.commit(control + size);
+  } while (next < all.size());
 }
 
 namespace {
+
+detail::UnitReport console_input() {
+  return detail::console_report(detail::ConsoleSide::Input, detail::RecordPart::Shown);
+}
 
 bool read_line(int unit, const Layout& layout, std::span<const Item> targets, OnBadField on_bad, Here here) {
   if (unit == kConsole) {
@@ -80,23 +85,23 @@ bool read_line(int unit, const Layout& layout, std::span<const Item> targets, On
       case detail::ConsoleRead::Line:
         break;
       case detail::ConsoleRead::End:
-        detail::fatal_with(ErrorKind::EndOfFile, detail::console_report(true, true), here);
+        detail::fatal_with(ErrorKind::EndOfFile, console_input(), here);
       case detail::ConsoleRead::Failed:
-        detail::fatal_with(ErrorKind::ReadFailed, detail::console_report(true, true), here);
+        detail::fatal_with(ErrorKind::ReadFailed, console_input(), here);
     }
     const ParseResult r = parse_line(line, layout, targets);
     detail::console_set_read_column(r.column);
     if (r.ok) return true;
     if (on_bad == OnBadField::Branch) return false;
-    detail::fatal_with(ErrorKind::BadField, detail::console_report(true, true), here);
+    detail::fatal_with(ErrorKind::BadField, console_input(), here);
   }
-  detail::Unit& u = detail::text_unit(unit, false, here);
+  detail::Unit& u = detail::text_unit(unit, detail::Access::Read, here);
   const std::string_view line = detail::text_read_line(u, here);
   const ParseResult r = parse_line(line, layout, targets);
   u.column = r.column;
   if (r.ok) return true;
   if (on_bad == OnBadField::Branch) return false;
-  detail::fatal_with(ErrorKind::BadField, detail::report_of(u, true), here);
+  detail::fatal_with(ErrorKind::BadField, detail::report_of(u, detail::RecordPart::Shown), here);
 }
 
 }  // namespace

@@ -11,11 +11,10 @@
 
 #include "common/fatal.h"
 #include "common/layout.h"
+#include "common/limits.h"
 #include "common/value.h"
 
 namespace lake {
-
-inline constexpr int kConsole = -1;  // the console, shown as "*"
 
 void write(int unit, const Layout& layout, std::span<const Value> values, Here here = Here::current());
 inline void write(int unit, const Layout& layout, std::initializer_list<Value> values = {},
@@ -26,7 +25,9 @@ inline void write(int unit, const Layout& layout, std::initializer_list<Value> v
 void write_text(std::span<char> text, const Layout& layout, std::initializer_list<Value> values,
                 Here here = Here::current());
 
-// A line written without a layout (console or output file).
+// A line written without a layout (console or output file): its texts one
+// after the other; on the screen a text that would end beyond column 80
+// starts a new line, unless it is the first of its line.
 void message(int unit, std::initializer_list<std::string_view> texts, Here here = Here::current());
 
 enum class OnBadField : std::uint8_t { Fatal, Branch };

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "common/layout.h"
+#include "common/limits.h"
 #include "common/value.h"
 
 namespace lake {
@@ -20,9 +21,6 @@ class LineSink {
   // chars: the line's characters; dollar: a $ was carried out in the line.
   virtual void line(std::string_view chars, bool dollar) = 0;
 };
-
-// Longest line one layout write can build; layouts that could pass it are refused.
-inline constexpr std::size_t kMaxLine = 4096;
 
 // Carries out the layout with the values; every finished line goes to sink.
 // A real that is not finite under I or F is the fatal NonFinite error.

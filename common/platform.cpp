@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -228,52 +229,38 @@ void set_extended_precision() {
 
 namespace {
 
-int g_folder = -1;  // the current folder, locked
-
-bool try_lock(int fd) {
+bool flock_now(int fd, FolderLock& result) {
   for (;;) {
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
-    if (errno != EINTR) return false;
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+      result = FolderLock::Taken;
+      return true;
+    }
+    if (errno != EINTR) break;
   }
+  result = errno == EWOULDBLOCK ? FolderLock::Held : FolderLock::Unlockable;
+  return false;
 }
 
 }  // namespace
 
-bool lock_folder(void (*waiting)()) {
-  if (g_folder >= 0) return true;
-  const int fd = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return false;  // a folder its user may write but not read
-  if (!try_lock(fd)) {
-    if (errno != EWOULDBLOCK) {
-      ::close(fd);  // a file system without locks
-      return false;
-    }
-    // Most turns last a moment; a longer wait is explained once.
-    constexpr int kQuietPolls = 20;
-    const timespec pause{0, 50 * 1000 * 1000};
-    bool locked = false;
-    for (int i = 0; i < kQuietPolls && !locked; ++i) {
-      ::nanosleep(&pause, nullptr);
-      locked = try_lock(fd);
-    }
-    if (!locked) {
-      if (waiting != nullptr) waiting();
-      while (::flock(fd, LOCK_EX) != 0) {
-        if (errno != EINTR) {
-          ::close(fd);
-          return false;
-        }
-      }
-    }
+int open_current_folder() { return ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC); }
+
+FolderLock try_lock_folder(int fd) {
+  FolderLock result = FolderLock::Unlockable;
+  flock_now(fd, result);
+  return result;
+}
+
+bool wait_for_folder_lock(int fd) {
+  while (::flock(fd, LOCK_EX) != 0) {
+    if (errno != EINTR) return false;
   }
-  g_folder = fd;
   return true;
 }
 
-void release_folder() {
-  if (g_folder < 0) return;
-  ::close(g_folder);  // the lock goes with the descriptor
-  g_folder = -1;
+void pause_ms(int milliseconds) {
+  const timespec pause{milliseconds / 1000, (milliseconds % 1000) * 1000L * 1000L};
+  ::nanosleep(&pause, nullptr);
 }
 
 namespace {
@@ -287,29 +274,30 @@ bool g_took = false;
 
 }  // namespace
 
-void take_signals(void (*interrupt)(int)) {
-  if (!g_took) {
-    struct sigaction ignore {};
-    ignore.sa_handler = SIG_IGN;
-    sigemptyset(&ignore.sa_mask);
-    sigaction(SIGPIPE, &ignore, &g_saved_pipe);
-    sigaction(SIGXFSZ, &ignore, &g_saved_xfsz);
-    g_took = true;
+void ignore_write_signals() {
+  if (g_took) return;
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  sigaction(SIGPIPE, &ignore, &g_saved_pipe);
+  sigaction(SIGXFSZ, &ignore, &g_saved_xfsz);
+  g_took = true;
+}
+
+void take_stop_signals(void (*handler)(int)) {
+  if (g_took_stop) return;
+  struct sigaction on_stop {};
+  on_stop.sa_handler = handler;
+  // One end at a time: a second request waits while the first closes the files.
+  sigemptyset(&on_stop.sa_mask);
+  for (const int sig : kStopSignals) sigaddset(&on_stop.sa_mask, sig);
+  for (std::size_t i = 0; i < kStopSignals.size(); ++i) {
+    sigaction(kStopSignals[i], nullptr, &g_saved_stop[i]);
+    // Ignored by whoever started the run (nohup, a background job): left so.
+    if (g_saved_stop[i].sa_handler == SIG_IGN) continue;
+    sigaction(kStopSignals[i], &on_stop, nullptr);
   }
-  if (interrupt != nullptr && !g_took_stop) {
-    struct sigaction on_stop {};
-    on_stop.sa_handler = interrupt;
-    // One end at a time: a second request waits while the first closes the files.
-    sigemptyset(&on_stop.sa_mask);
-    for (const int sig : kStopSignals) sigaddset(&on_stop.sa_mask, sig);
-    for (std::size_t i = 0; i < kStopSignals.size(); ++i) {
-      sigaction(kStopSignals[i], nullptr, &g_saved_stop[i]);
-      // Ignored by whoever started the run (nohup, a background job): left so.
-      if (g_saved_stop[i].sa_handler == SIG_IGN) continue;
-      sigaction(kStopSignals[i], &on_stop, nullptr);
-    }
-    g_took_stop = true;
-  }
+  g_took_stop = true;
 }
 
 void give_back_signals() {
@@ -322,5 +310,7 @@ void give_back_signals() {
   }
   g_took_stop = g_took = false;
 }
+
+void exit_now(int status) { ::_exit(status); }
 
 }  // namespace lake::platform

@@ -1,18 +1,18 @@
-// Linux in place of MS-DOS: file names matched without regard to case, the
-// read-only attribute taken from the owner's write permission, the turn of
-// runs in one folder, and the run's floating-point and signal set-up.
+// The system calls, and only they: Linux in place of MS-DOS. File names
+// matched without regard to case, the read-only attribute taken from the
+// owner's write permission, a lock on the current folder, and the run's
+// floating-point and signal set-up.
 #pragma once
-
-#include <signal.h>
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 
-namespace lake::platform {
+#include "common/error_kind.h"
+#include "common/limits.h"
 
-inline constexpr std::size_t kMaxName = 51;
+namespace lake::platform {
 
 // A name as the file system takes it (NUL-terminated), at most kMaxName characters.
 struct Path {
@@ -26,27 +26,6 @@ struct Path {
 enum class OpenStatus : std::uint8_t { Ok, Missing, Access, TooMany };
 enum class CreateStatus : std::uint8_t { Ok, Exists, TooMany, Failed };
 
-// What the system reported when a file operation failed; the fatal-error
-// report words it.
-enum class Cause : std::uint8_t {
-  None,
-  Folder,        // the name is a folder
-  NotAFile,      // a device, a pipe or a socket
-  Denied,
-  ReadOnlyFile,  // no write permission for the owner
-  ReadOnlyFs,
-  NoSpace,
-  Quota,
-  TooLarge,
-  BrokenPipe,
-  InputOutput,
-  LinkLoop,      // a loop of symbolic links
-  Gone,          // the file or its folder went away during the run
-  BadStream,     // a standard stream closed or open the wrong way
-  DanglingLink,  // a symbolic link to nothing
-  Shortened,     // a file cut while it was read
-  Other,
-};
 Cause cause_of(int error);
 
 struct OpenFile {
@@ -60,12 +39,13 @@ struct OpenFile {
 OpenStatus open_existing(std::string_view name, OpenFile& file);
 // A new file, exclusively, with the name as given, read and write for its
 // owner whatever the umask (on MS-DOS a new file is never read-only).
-// A name with "/": Failed.
+// A name with "/": Failed. When the name exists, the cause says what it is
+// when it is not a regular file.
 CreateStatus create_new(std::string_view name, OpenFile& file);
 
 // MS-DOS's read-only attribute: no write permission for the owner.
 bool is_read_only(int fd);
-// Cause::None when the file is gone.
+// Cause::None when the file is deleted.
 Cause remove_file(const Path& path);
 bool close_file(int fd);
 std::int64_t file_size(int fd);  // -1 when unknown
@@ -76,8 +56,8 @@ std::int64_t write_position(int fd);  // -1 when unknown
 // Writes every byte: Cause::None, else why the rest was not taken (a full
 // disk, a closed pipe).
 Cause write_all(int fd, const void* data, std::size_t size);
-// From the interrupt handler: only what the stream takes at once, so a
-// screen that nobody reads cannot hold the end of the run.
+// From the stop handler: only what the stream takes at once, so a screen
+// that nobody reads cannot hold the end of the run.
 void write_if_ready(int fd, const void* data, std::size_t size);
 // -1 on failure (errno tells why), 0 at the end of the data.
 long read_at(int fd, void* data, std::size_t size, std::int64_t offset);
@@ -86,20 +66,27 @@ long read_some(int fd, void* data, std::size_t size);
 // Extended precision (64-bit significand), rounding to nearest.
 void set_extended_precision();
 
-// Runs in one folder take turns: an exclusive lock on the current folder,
-// held until release_folder or the end of the process. Waits while another
-// run holds it; `waiting` is called once when the wait lasts. A folder that
-// cannot be locked (a folder its user may not read, a file system without
-// locks) is used without: false.
-bool lock_folder(void (*waiting)());
-void release_folder();
+// The current folder opened for a lock: -1 when it cannot be (a folder its
+// user may write into but not read).
+int open_current_folder();
+enum class FolderLock : std::uint8_t { Taken, Held, Unlockable };
+// An exclusive lock at once: Held while another process holds it;
+// Unlockable on a file system without locks.
+FolderLock try_lock_folder(int fd);
+// Waits for the lock; false when it cannot be taken.
+bool wait_for_folder_lock(int fd);
+void pause_ms(int milliseconds);
 
-// Run start: a full disk and a closed pipe become failing writes rather than
-// signals; with a handler, the interrupt key (SIGINT) and the other requests
-// to stop (SIGTERM, SIGHUP, SIGQUIT) go to it, but for those the process was
-// started with ignored (nohup, a background job), which stay ignored. Taking
-// them again changes nothing; give_back_signals undoes it.
-void take_signals(void (*interrupt)(int));
+// A full disk and a closed pipe become failing writes rather than signals.
+void ignore_write_signals();
+// The interrupt key (SIGINT) and the other requests to stop (SIGTERM,
+// SIGHUP, SIGQUIT) go to `handler`, each masking them all while it runs, but
+// for those the process was started with ignored (nohup, a background job),
+// which stay ignored. Taking them again changes nothing.
+void take_stop_signals(void (*handler)(int));
+// Undoes both.
 void give_back_signals();
+// Ends the process at once with `status`, nothing flushed: from the stop handler too.
+[[noreturn]] void exit_now(int status);
 
 }  // namespace lake::platform

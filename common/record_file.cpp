@@ -5,7 +5,6 @@
 #include "common/record_file.h"
 
 #include "common/file_name.h"
-#include "common/text_file.h"
 #include "common/units.h"
 
 namespace lake {
@@ -60,13 +59,17 @@ std::int16_t open_record_file_two_step(int unit, std::string_view name, Here her
 
 void read_record(int unit, std::int32_t record, std::span<const RecordTarget> fields, Here here) {
   Unit* u = detail::find_unit(unit);
+  using detail::RecordPart;
   if (u == nullptr || u->kind != detail::UnitKind::Record) {
-    detail::fatal_with(ErrorKind::ReadFailed,
-                       u != nullptr ? detail::report_of(*u, false) : detail::report_of_name({}, unit), here);
+    const detail::UnitReport report =
+        u != nullptr ? detail::report_of(*u, RecordPart::Omitted) : detail::report_of_name({}, unit);
+    detail::fatal_with(ErrorKind::ReadFailed, report, here);
   }
-  if (record <= 0) detail::fatal_with(ErrorKind::RecordNumber, detail::report_of(*u, false), here);
+  if (record <= 0) detail::fatal_with(ErrorKind::RecordNumber, detail::report_of(*u, RecordPart::Omitted), here);
   // Checked before any field: the report keeps the last record found.
-  if (record > u->record_count) detail::fatal_with(ErrorKind::EndOfFile, detail::report_of(*u, true), here);
+  if (record > u->record_count) {
+    detail::fatal_with(ErrorKind::EndOfFile, detail::report_of(*u, RecordPart::Shown), here);
+  }
   u->record = record;
   u->column = 0;
 
@@ -84,8 +87,8 @@ void read_record(int unit, std::int32_t record, std::span<const RecordTarget> fi
     const long got = platform::read_at(u->fd.load(), u->block.data(), wanted, at);
     if (got != static_cast<long>(wanted)) {
       // A file cut while it was read ends early; anything else the system says.
-      u->cause = got < 0 ? platform::cause_of(errno) : platform::Cause::Shortened;
-      detail::fatal_with(ErrorKind::ReadFailed, detail::report_of(*u, true), here);
+      u->cause = got < 0 ? platform::cause_of(errno) : Cause::Shortened;
+      detail::fatal_with(ErrorKind::ReadFailed, detail::report_of(*u, RecordPart::Shown), here);
     }
   }
   std::size_t pos = 0;

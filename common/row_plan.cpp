@@ -7,9 +7,6 @@
 #include <stdexcept>
 
 #include "common/checked.h"
-#include "common/console.h"
-#include "common/layout_io.h"
-#include "common/text_file.h"
 
 namespace lake {
 namespace {
@@ -180,33 +177,10 @@ std::size_t RowPlan::edit(std::span<char> room, std::span<const RowValue> values
 
 void RowPlan::refuse(const char* why) { throw std::logic_error(why); }
 
-std::span<char> row_buffer() {
-  static std::array<char, kMaxLine + 2 + RowPlan::kSlot> buffer;
-  return buffer;
-}
-
-void write_edited_row(int unit, std::string_view chars, const std::source_location& here) {
-  if (unit == kConsole) {
-    detail::console_line(chars, false, here);
-    return;
-  }
-  detail::text_line(detail::text_unit(unit, true, here), chars, here);
-}
-
-}  // namespace lake
-
-namespace lake {
-
 void write(int unit, const RowPlan& plan, std::span<const RowValue> values, std::source_location here) {
-  if (unit != kConsole) {
-    detail::Unit& u = detail::text_unit(unit, true, here);
-    if (char* room = detail::room_in_block(u, plan.room_size())) {
-      detail::commit_in_block(u, plan.edit({room, plan.room_size()}, values, here));
-      return;
-    }
-  }
-  const std::span<char> buffer = row_buffer();
-  write_edited_row(unit, {buffer.data(), plan.edit(buffer, values, here)}, here);
+  detail::UnitLine out(unit, here);
+  char* const room = out.room(plan.room_size());
+  out.commit(plan.edit({room, plan.room_size()}, values, here));
 }
 
 }  // namespace lake

@@ -16,10 +16,10 @@
 #include <string_view>
 #include <type_traits>
 
-#include "common/layout_walk.h"
-#include "common/layout_io.h"
+#include "common/edit.h"
 #include "common/layout.h"
-#include "common/text_file.h"
+#include "common/layout_walk.h"
+#include "common/unit_line.h"
 #include "common/value.h"
 
 namespace lake {
@@ -126,18 +126,14 @@ class RowPlan {
   template <class To, class ValueOf>
   static void edit_run(char* at, const Run& run, std::size_t from, To to, const ValueOf& value_of,
                        const std::source_location& here);
-  // The signed hundredths of a finite real as edit_real_f rounds them for
-  // d = 2 (24 + 7 bits: exact in double), when its text is in the tables.
+  // The signed hundredths of a finite real as Fw.2 rounds them, when its
+  // text is in the tables.
   static bool hundredths_of(float x, std::int32_t& key) {
-    if (!std::isfinite(x)) {
+    std::uint64_t n = 0;
+    if (!rounded_units(x, 2, n) || n > static_cast<std::uint64_t>(kHighestHundredth)) {
       return false;
     }
-    const double scaled = std::fabs(static_cast<double>(x)) * 100.0;
-    if (!(scaled < kHighestHundredth + 0.5)) {
-      return false;
-    }
-    const auto n = static_cast<std::int32_t>(scaled + 0.5);
-    key = x < 0 ? -n : n;
+    key = x < 0 ? -static_cast<std::int32_t>(n) : static_cast<std::int32_t>(n);
     return key >= kLowestHundredth;
   }
   // One field of any value: its text from the run's table when it has one.
@@ -260,26 +256,15 @@ template <class First, class Count, class ValueAt>
   return lengths_[n];
 }
 
-// A row edited elsewhere than in the unit's block (the console, or a block
-// with too little room left) goes out as a whole line from here.
-void write_edited_row(int unit, std::string_view chars, const std::source_location& here);
-std::span<char> row_buffer();
-
 // One row through the plan, as write(unit, layout, values) writes it, edited
-// straight into the unit's block when it has room: one line.
+// straight into the unit's room: one line.
 // Inlined whole into the caller, which lets the values' tables stay in registers.
 template <class First, class Count, class ValueAt>
 [[gnu::always_inline]] inline void write(int unit, const RowPlan& plan, First first, Count count, ValueAt value_at,
                                          std::source_location here = std::source_location::current()) {
-  if (unit != kConsole) {
-    detail::Unit& u = detail::text_unit(unit, true, here);
-    if (char* room = detail::room_in_block(u, plan.room_size())) {
-      detail::commit_in_block(u, plan.edit({room, plan.room_size()}, first, count, value_at, here));
-      return;
-    }
-  }
-  const std::span<char> buffer = row_buffer();
-  write_edited_row(unit, {buffer.data(), plan.edit(buffer, first, count, value_at, here)}, here);
+  detail::UnitLine out(unit, here);
+  char* const room = out.room(plan.room_size());
+  out.commit(plan.edit({room, plan.room_size()}, first, count, value_at, here));
 }
 void write(int unit, const RowPlan& plan, std::span<const RowValue> values,
            std::source_location here = std::source_location::current());

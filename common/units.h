@@ -1,27 +1,34 @@
 // The unit table: every open file of a run by its unit number, in a fixed
 // number of entries. A unit knows its name and where it stands, so that any
-// failure can name them; the interrupt handler reads the table as it stands.
+// failure can name them.
+//
+// An entry is free (open false) or open as a record file or a text file; a
+// text file is Opened (nothing done yet), writing or reading. Only an
+// entry's open flag, its descriptor and its block up to `held` are read by
+// the stop's end (interrupt.h): open and fd change under the hold, and
+// `held` is stored after the bytes it counts, so a stop sees whole lines.
 #pragma once
 
 #include <array>
 #include <atomic>
 #include <cstdint>
-#include <source_location>
 #include <string_view>
 
 #include "common/fatal.h"
+#include "common/limits.h"
 #include "common/platform.h"
 
 namespace lake {
-enum class Disposition : std::uint8_t;  // text_file.h
-}
+
+enum class Disposition : std::uint8_t { Keep, Delete };
+
+// Closes any unit (record file or text file), writing out what it holds;
+// with Delete the file is deleted after a clean close. A unit not open: nothing.
+void close_unit(int unit, Disposition disposition = Disposition::Keep, Here here = Here::current());
+
+}  // namespace lake
 
 namespace lake::detail {
-
-inline constexpr int kMaxUnits = 16;
-// Lines reach the file system in blocks of this size; a record read uses the
-// same block, which holds the longest record (32767 bytes).
-inline constexpr std::size_t kBlockBytes = 64 * 1024;
 
 enum class UnitKind : std::uint8_t { Record, Text };
 enum class TextMode : std::uint8_t { Opened, Write, Read };
@@ -31,14 +38,14 @@ static_assert(std::atomic<int>::is_always_lock_free);
 static_assert(std::atomic<std::size_t>::is_always_lock_free);
 
 struct Unit {
-  // Read by the interrupt handler; open and fd change only with SIGINT held off.
+  // Read by the stop's end.
   std::atomic<bool> open{false};
   std::atomic<int> fd{-1};
-  std::atomic<std::size_t> held{0};  // collected bytes not yet written out
+  std::atomic<std::size_t> held{0};  // bytes of the block not yet written out
 
   int number = 0;
   UnitKind kind = UnitKind::Text;
-  std::array<char, platform::kMaxName> name{};  // as the program built it
+  std::array<char, kMaxName> name{};  // as the program built it
   std::size_t name_size = 0;
   platform::Path path;  // as found on disk
 
@@ -47,7 +54,7 @@ struct Unit {
   std::int64_t record = 0;  // current record (record file) or line (text file)
   std::int64_t column = 0;
 
-  platform::Cause cause = platform::Cause::None;  // of the last failure
+  Cause cause = Cause::None;  // of the last failure
 
   TextMode mode = TextMode::Opened;
   std::int64_t read_offset = 0;  // file offset just after the bytes in the block
@@ -59,32 +66,21 @@ struct Unit {
   std::string_view name_view() const { return {name.data(), name_size}; }
 };
 
-// What the report shows of a unit, copied at the moment of the error.
-struct UnitReport {
-  bool console = false;  // unit shown as "*"
-  int number = 0;
-  std::array<char, 128> name{};
-  std::size_t name_size = 0;  // 0: a file without a name
-  bool with_record = false;
-  std::int64_t record = 0;
-  std::int64_t column = 0;
-  platform::Cause cause = platform::Cause::None;  // what the system reported
-
-  void set_name(std::string_view n);
-  std::string_view name_view() const { return {name.data(), name_size}; }
-};
-
-UnitReport report_of(const Unit& u, bool with_record);
-UnitReport report_of_name(std::string_view name, int number, platform::Cause cause = platform::Cause::None);
+UnitReport report_of(const Unit& u, RecordPart part);
+UnitReport report_of_name(std::string_view name, int number, Cause cause = Cause::None);
 
 Unit* find_unit(int number);
+// A free entry, or nullptr.
 Unit* free_unit();
-// Enters an entry that free_unit gave and the caller filled.
+// The entry a unit is opened into: a name longer than the file system takes
+// is fatal, the unit is closed if open, and no free entry is fatal too.
+Unit& entry_to_open(int unit, std::string_view name, Here here);
+// Enters an entry that free_unit or entry_to_open gave, for the file opened.
 void enter_unit(Unit& u, int number, UnitKind kind, std::string_view name, const platform::OpenFile& file);
 
-// Writes out what the unit holds; false when the file system took fewer bytes
-// (what it did not take is dropped; the unit's cause says why).
-bool write_out(Unit& u);
+// Writes out the bytes the block holds; false when the file system took
+// fewer (what it did not take is dropped; the unit's cause says why).
+bool write_block(Unit& u);
 
 struct Failure {
   ErrorKind kind = ErrorKind::CannotClose;
@@ -94,26 +90,11 @@ struct Failure {
 // Writes out, closes and (with Delete) deletes; the unit leaves the table in
 // every case. False with the first failure; a failed write-out keeps the file.
 bool close_entry(Unit& u, Disposition disposition, Failure& failure);
-// Every file unit, then the console. Goes on after a failure; false with the first.
-bool close_all_units(Failure& first);
-// The interrupt's closing: async-signal-safe, nothing deleted.
-void close_all_on_interrupt();
+// Every file unit. Goes on after a failure; false with the first.
+bool close_file_units(Failure& first);
+// The stop's closing of the files: async-signal-safe, nothing deleted.
+void close_units_on_stop();
 // Run start: forgets whatever an earlier run left.
 void reset_units();
-
-// The interrupt key held off without a system call: a key that arrives in a
-// hold is left pending and the outermost hold's end carries it out.
-void hold_interrupt();
-void release_interrupt();
-bool interrupt_deferred();  // called by the handler: true when a hold is in force
-[[noreturn]] void end_on_interrupt();
-
-class InterruptHold {
- public:
-  InterruptHold() { hold_interrupt(); }
-  ~InterruptHold() { release_interrupt(); }
-  InterruptHold(const InterruptHold&) = delete;
-  InterruptHold& operator=(const InterruptHold&) = delete;
-};
 
 }  // namespace lake::detail

@@ -10,7 +10,7 @@ namespace depthnorm::layouts {
 inline constexpr std::string_view kLakePrompt = "' Please enter the lake name ', '(SUP,MIC,NHU,GEO,ERI,ONT): ', $";
 inline constexpr std::string_view kLakeAnswer = "(A3)";
 
-// The report (report.cpp): its head, each month's lines, and the depth rows,
+// The report (profile_report.cpp): its head, each month's lines, and the depth rows,
 // the depth in metres, then the temperature of each day of the block.
 inline constexpr std::string_view kReportHead =
     "10X, A40, /, 24X, A20, /, /, 'The following temperature data is for ', A60, /, A60, /, "

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "common/fatal.h"
+#include "common/run.h"
 
 namespace depthnorm {
 

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "common/fatal.h"
+#include "common/run.h"
 
 namespace fuzzing {
 

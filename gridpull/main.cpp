@@ -1,4 +1,5 @@
 #include "common/fatal.h"
+#include "common/run.h"
 #include "gridpull/run_state.h"
 
 namespace {

@@ -8,6 +8,7 @@
 #include "common/calendar.h"
 #include "common/checked.h"
 #include "common/fatal.h"
+#include "common/run.h"
 
 namespace gridpull {
 

@@ -835,6 +835,8 @@ TEST(CutDataFile, GridpullNamesTheLastRecordFound) {
     EXPECT_TRUE(has(without_line_ends(r.err), message(lake::ErrorKind::EndOfFile) + ", FILE=LAKEBASE.SUP, UNIT=11, RECORD=" +
                                      std::to_string(c.named) + ","))
         << c.input << r.err;
+    // The main routine spans several files: its line is named with the daily pass's.
+    EXPECT_TRUE(has(r.err, "\r\n in GRIDPULL line ") && has(r.err, " of daily_pass.cpp\r\n")) << c.input << r.err;
   }
 }
 

@@ -18,9 +18,9 @@
 #include <vector>
 
 #include "e2e/programs.h"
+#include "e2e/small_data.h"
 #include "support/run_binary.h"
 #include "support/spawn.h"
-#include "tools/climatol_writer.h"
 #include "tools/lakebase_writer.h"
 
 namespace {
@@ -44,6 +44,9 @@ const char* strace_binary() {
   if (strace_binary() == nullptr) {                                          \
     GTEST_SKIP() << "strace is not installed: stops at a system call need it"; \
   }
+
+// LeakSanitizer cannot work under ptrace: sanitized builds run traced without it.
+const std::vector<std::string> kTracedEnvironment = {"-E", "ASAN_OPTIONS=detect_leaks=0"};
 
 bool ends_with_line_end(const std::string& s) { return s.size() >= 2 && s.compare(s.size() - 2, 2, "\r\n") == 0; }
 
@@ -105,6 +108,7 @@ TEST_P(StopAtABlockWrite, LeavesTheBlocksWrittenEndingWithALineEnd) {
     return p;
   }();
   const auto traced = [&](std::vector<std::string> options) {
+    options.insert(options.end(), kTracedEnvironment.begin(), kTracedEnvironment.end());
     options.insert(options.end(), program.begin(), program.end());
     return run_binary({strace_binary(), options, c.input, dir.path(), {}});
   };
@@ -149,40 +153,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- small data --------------------------------------------------------------
 
-lakefile::LakeBase small_base() {
-  lakefile::LakeBase b;
-  b.record_length = 48 + 6;
-  b.point_count = 6;
-  b.image_rows = 2;
-  b.image_columns = 3;
-  b.start_row = 100;
-  b.start_column = 200;
-  b.end_row = 102;
-  b.end_column = 203;
-  b.title = "Stopped lake";
-  for (int i = 1; i <= 6; ++i) {
-    b.pixel_index.push_back(static_cast<std::int16_t>(i));
-    b.depths.push_back(static_cast<std::int16_t>(i * 4));
-  }
-  for (int d = 1; d <= 365; ++d) {
-    lakefile::DailyImage im;
-    im.head = {5.0f, 1.0f, 0.5f, 9.5f, 10.0f, 20.0f};
-    for (int j = 1; j <= 6; ++j) im.codes.push_back(static_cast<std::uint8_t>((d + j * 29) % 256));
-    b.days.push_back(im);
-  }
-  return b;
-}
-
-std::string small_profile() {
-  lakefile::Climatol p;
-  p.depth_count = 3;
-  p.title = "Stopped normals";
-  p.subtitle = "3 metres";
-  p.days = lakefile::calendar_year(3, 100.0f, 0.0f, [](int doy, int metre) {
-    return static_cast<std::int16_t>(doy * 3 + metre);
-  });
-  return lakefile::build_climatol(p);
-}
+using testing_support::small_base;
+using testing_support::small_profile;
 
 void both_data_files(const ScratchDir& d) {
   write_file(d.file("LAKEBASE.SUP"), lakefile::build_lakebase(small_base()));
@@ -211,7 +183,9 @@ TEST_P(StopAtACreation, LeavesAFileTheNextRunReplaces) {
   ScratchDir dir;
   both_data_files(dir);
   std::vector<std::string> args = {"-o", "/dev/null", "-P", c.file, "-e", "trace=openat", "-e",
-                                   "inject=openat:signal=SIGTERM:when=2", c.binary};
+                                   "inject=openat:signal=SIGTERM:when=2"};
+  args.insert(args.end(), kTracedEnvironment.begin(), kTracedEnvironment.end());
+  args.push_back(c.binary);
   args.insert(args.end(), c.args.begin(), c.args.end());
   const auto umask_0222 = [] { ::umask(0222); };
   const RunResult stopped = run_binary({strace_binary(), args, c.input, dir.path(), umask_0222});

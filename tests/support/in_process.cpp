@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "common/fatal.h"
+#include "common/run.h"
 
 namespace testing_support {
 namespace {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <source_location>
 #include <string>
 
 #include "support/run_binary.h"
@@ -31,7 +32,11 @@ std::string contents(int fd);
 // The report with its CR LF line ends taken out, for finding words in it.
 std::string without_line_ends(std::string text);
 
-// The report's line naming the routine TEST (run_in_process's program) at `line`.
-inline std::string in_test(int line) { return "\r\n in TEST line " + std::to_string(line) + "\r\n"; }
+// The report's line naming the routine TEST (run_in_process's program) at
+// `line` of the test file that calls it.
+inline std::string in_test(int line, std::source_location here = std::source_location::current()) {
+  const std::string file = here.file_name();
+  return "\r\n in TEST line " + std::to_string(line) + " of " + file.substr(file.rfind('/') + 1) + "\r\n";
+}
 
 }  // namespace testing_support

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/fatal.h"
+#include "common/run.h"
 #include "common/layout_io.h"
 #include "support/in_process.h"
 #include "support/run_binary.h"

@@ -16,8 +16,9 @@
 
 #include "common/checked.h"
 #include "common/fatal.h"
+#include "common/run.h"
 #include "common/layout_io.h"
-#include "common/report.h"
+#include "common/fatal_report.h"
 #include "common/record_file.h"
 #include "common/text_file.h"
 #include "support/in_process.h"
@@ -61,7 +62,7 @@ TEST_P(ReportWrap, Bytes) {
   unit.set_name(c.file);
   unit.console = c.console;
   unit.number = c.unit;
-  unit.with_record = c.with_record;
+  unit.record_part = c.with_record ? lake::detail::RecordPart::Shown : lake::detail::RecordPart::Omitted;
   unit.record = c.record;
   unit.column = 0;
   const int fd = memory_file("");
@@ -70,7 +71,7 @@ TEST_P(ReportWrap, Bytes) {
   ::close(fd);
 }
 
-const std::vector<lake::detail::RoutineEntry> kMain = {{"GRIDPULL", 310}};
+const std::vector<lake::detail::RoutineEntry> kMain = {{"GRIDPULL", 310, "run.cpp"}};
 std::string repeat(const std::string& s, int n) {
   std::string r;
   while (n-- > 0) r += s;
@@ -81,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
     Report, ReportWrap,
     ::testing::Values(
         WrapCase{"SeventyCharacterMessage", std::string(70, 'M'), true, "LAKEBASE.SUP", false, 11, false, 0, kMain,
-                 "\r\n" + std::string(70, 'M') + ", FILE=\r\nLAKEBASE.SUP, UNIT=11\r\n in GRIDPULL line 310\r\n"},
+                 "\r\n" + std::string(70, 'M') + ", FILE=\r\nLAKEBASE.SUP, UNIT=11\r\n in GRIDPULL line 310 of run.cpp\r\n"},
         WrapCase{"NumberFromColumn74MovesOn", std::string(60, 'a'), true, "F", false, 12345, true, 3, {},
                  "\r\n" + std::string(60, 'a') + ", FILE=F, UNIT=\r\n12345, RECORD=3, COLUMN=0\r\n"},
         WrapCase{"NumberAtColumn73Stays", std::string(58, 'a'), true, "F", false, 12345, true, 3, {},
@@ -95,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
         WrapCase{"LongWordIsCutAt80", std::string(100, 'y'), false, "", false, 0, false, 0, {},
                  "\r\n" + std::string(80, 'y') + "\r\n" + std::string(20, 'y') + "\r\n"},
         WrapCase{"ConsoleInput", "End of file encountered", true, "STDIN", true, 0, true, 3, kMain,
-                 "\r\nEnd of file encountered, FILE=STDIN, UNIT=*, RECORD=3, COLUMN=0\r\n in GRIDPULL line 310\r\n"},
+                 "\r\nEnd of file encountered, FILE=STDIN, UNIT=*, RECORD=3, COLUMN=0\r\n in GRIDPULL line 310 of run.cpp\r\n"},
         WrapCase{"RecordShownModulo65536", "Read error", true, "BIG.DAT", false, 1, true, 65538, {},
                  "\r\nRead error, FILE=BIG.DAT, UNIT=1, RECORD=2, COLUMN=0\r\n"},
         WrapCase{"FileWithoutAName", "Write error", true, "", false, 9, false, 0, {},
@@ -103,14 +104,24 @@ INSTANTIATE_TEST_SUITE_P(
         WrapCase{"NoCatalogueNamesTheKindByNumber", "", false, "", false, 0, false, 0, {},
                  "\r\nRun-time error 11\r\n"},
         WrapCase{"ChainInnermostFirst", "Subscript out of range", false, "", false, 0, false, 0,
-                 {{"WRITE_IT", 7}, {"HEADER", 12}, {"DEPTHNORM", 99}},
-                 "\r\nSubscript out of range\r\n in WRITE_IT line 7\r\n called from HEADER line 12"
-                 "\r\n called from DEPTHNORM line 99\r\n"}),
+                 {{"WRITE_IT", 7, "profile_report.cpp"},
+                  {"HEADER", 12, "profile_report.cpp"},
+                  {"DEPTHNORM", 99, "run.cpp"}},
+                 "\r\nSubscript out of range\r\n in WRITE_IT line 7 of profile_report.cpp\r\n called from HEADER line 12 of "
+                 "profile_report.cpp\r\n called from DEPTHNORM line 99 of run.cpp\r\n"},
+        WrapCase{"ChainWithoutAFileName", "Subscript out of range", false, "", false, 0, false, 0,
+                 {{"CAPS", 5, ""}}, "\r\nSubscript out of range\r\n in CAPS line 5\r\n"},
+        WrapCase{"LongFileNameMovesToTheNextLine", "Subscript out of range", false, "", false, 0, false, 0,
+                 {{"OPTION_CHECK", 12345, std::string_view("a_file_name_long_enough_to_pass_column_eighty.cpp")}},
+                 "\r\nSubscript out of range\r\n in OPTION_CHECK line 12345 of \r\n"
+                 "a_file_name_long_enough_to_pass_column_eighty.cpp\r\n"}),
     [](const auto& test_info) { return std::string(test_info.param.name); });
 
 // ---- the routine chain of a real run ------------------------------------------
 
 int g_fail_line = 0;
+// Each line of the chain names its file: a routine spans several.
+const std::string kOfThisFile = " of fatal_report_test.cpp";
 
 void GETDAYMON(int index, std::source_location call = std::source_location::current()) {
   lake::Routine routine("GETDAYMON", call);
@@ -137,8 +148,8 @@ TEST(RoutineChain, SubroutineInsideTheMainRoutine) {
     call_line = __LINE__; GETDAYMON(12);
   });
   EXPECT_EQ(o.status, 4);
-  EXPECT_EQ(o.err, "\r\nSubscript out of range\r\n in GETDAYMON line " + std::to_string(g_fail_line) +
-                       "\r\n called from GRIDPULL line " + std::to_string(call_line) + "\r\n");
+  EXPECT_EQ(o.err, "\r\nSubscript out of range\r\n in GETDAYMON line " + std::to_string(g_fail_line) + kOfThisFile +
+                       "\r\n called from GRIDPULL line " + std::to_string(call_line) + kOfThisFile + "\r\n");
 }
 
 TEST(RoutineChain, ErrorInTheMainRoutineAfterACall) {
@@ -149,7 +160,7 @@ TEST(RoutineChain, ErrorInTheMainRoutineAfterACall) {
     line = __LINE__; lake::fatal(lake::ErrorKind::IntDivZero);
   });
   EXPECT_EQ(o.status, 4);
-  EXPECT_EQ(o.err, "\r\nInteger division by zero\r\n in GRIDPULL line " + std::to_string(line) + "\r\n");
+  EXPECT_EQ(o.err, "\r\nInteger division by zero\r\n in GRIDPULL line " + std::to_string(line) + kOfThisFile + "\r\n");
 }
 
 TEST(RoutineChain, FileErrorTwoCallsDeep) {
@@ -162,8 +173,8 @@ TEST(RoutineChain, FileErrorTwoCallsDeep) {
   // The failing statement's line comes from the common layer's caller: the read in WRITE_IT.
   const std::string head = "\r\nRead error, FILE=ASC_PROF.SUP, UNIT=2\r\n in WRITE_IT line ";
   ASSERT_EQ(o.err.substr(0, head.size()), head) << o.err;
-  EXPECT_NE(o.err.find("\r\n called from HEADER line " + std::to_string(header_line) +
-                       "\r\n called from DEPTHNORM line " + std::to_string(main_line) + "\r\n"),
+  EXPECT_NE(o.err.find("\r\n called from HEADER line " + std::to_string(header_line) + kOfThisFile +
+                       "\r\n called from DEPTHNORM line " + std::to_string(main_line) + kOfThisFile + "\r\n"),
             std::string::npos)
       << o.err;
 }
@@ -228,7 +239,8 @@ TEST(RunEnd, EachRunStartsAfresh) {
   });
   EXPECT_EQ(second.status, 4);
   EXPECT_EQ(second.out, "\r\nplain\r\n");  // no mark pending from the first run
-  EXPECT_EQ(second.err, "\r\nSubscript out of range\r\n in DEPTHNORM line " + std::to_string(line) + "\r\n");
+  EXPECT_EQ(second.err,
+            "\r\nSubscript out of range\r\n in DEPTHNORM line " + std::to_string(line) + kOfThisFile + "\r\n");
   EXPECT_EQ(testing_support::read_file(dir.file("DATAOUT.SUP")), "again\r\n");
 }
 

@@ -196,7 +196,7 @@ ReadBack read_back(const std::string& bytes) {
     if (!lake::open_existing(25, "SCRATCH.TMP")) return;
     lake::read(25, layout, {r.number, r.latitude, r.longitude});
     r.read = true;
-    lake::detail::fatal_with(lake::ErrorKind::ReadFailed, lake::detail::report_of(*lake::detail::find_unit(25), true),
+    lake::detail::fatal_with(lake::ErrorKind::ReadFailed, lake::detail::report_of(*lake::detail::find_unit(25), lake::detail::RecordPart::Shown),
                              std::source_location::current());
   });
   r.status = o.status;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "common/fatal.h"
+#include "common/run.h"
 #include "depthnorm/run_state.h"
 
 namespace {

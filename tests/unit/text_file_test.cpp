@@ -16,6 +16,7 @@
 
 #include "common/file_name.h"
 #include "common/fatal.h"
+#include "common/run.h"
 #include "common/layout_io.h"
 #include "common/text_file.h"
 #include "support/in_process.h"

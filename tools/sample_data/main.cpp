@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "common/fatal.h"
+#include "common/run.h"
 #include "tools/sample_data/sample.h"
 
 namespace {

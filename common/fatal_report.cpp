@@ -1,10 +1,16 @@
-#include "common/report.h"
+#include "common/fatal_report.h"
 
-#include <array>
+#include <cstring>
 
 #include "common/platform.h"
 
 namespace lake::detail {
+
+void UnitReport::set_name(std::string_view n) {
+  name_size = n.size() < name.size() ? n.size() : name.size();
+  if (name_size > 0) std::memcpy(name.data(), n.data(), name_size);  // an empty name may have no storage
+}
+
 namespace {
 
 constexpr std::size_t kWidth = 80;
@@ -92,7 +98,7 @@ void write_report(int fd, ErrorKind kind, std::string_view message, const UnitRe
     } else {
       r.number(unit->number);
     }
-    if (unit->with_record) {
+    if (unit->record_part == RecordPart::Shown) {
       r.text(", RECORD=");
       r.number(unit->record % 65536);
       r.text(", COLUMN=");
@@ -106,6 +112,10 @@ void write_report(int fd, ErrorKind kind, std::string_view message, const UnitRe
     r.text(e.name);
     r.text(" line ");
     r.number(e.line);
+    if (!e.file.empty()) {
+      r.text(" of ");
+      r.text(e.file);
+    }
     first = false;
   }
   r.new_line();

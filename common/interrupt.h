@@ -1,0 +1,36 @@
+// The stop signals: the interrupt key (Ctrl-C), SIGTERM, SIGHUP and SIGQUIT
+// end a run at any moment with status 1, the files closed with what was
+// written to them. A hold keeps a stop off while the unit table or the
+// screen is between two states; the stop then comes at the hold's end.
+//
+// What the stop's end may read, and so what the layers above keep sound at
+// every moment outside a hold: which units are open and their descriptors,
+// the bytes a unit's block holds up to its stored count (stored after the
+// bytes), and the screen's state as it was last sent.
+#pragma once
+
+namespace lake::detail {
+
+// The hold, without a system call: a stop that arrives in one is left
+// pending and the outermost hold's end carries it out.
+void hold_interrupt();
+void release_interrupt();
+
+class InterruptHold {
+ public:
+  InterruptHold() { hold_interrupt(); }
+  ~InterruptHold() { release_interrupt(); }
+  InterruptHold(const InterruptHold&) = delete;
+  InterruptHold& operator=(const InterruptHold&) = delete;
+};
+
+// What the stop's end does before the exit: async-signal-safe.
+using StopClosing = void (*)();
+// From now on a stop runs `closing` and ends the process with status 1
+// (see platform::take_stop_signals for the signals left ignored). The
+// closing given first stays.
+void catch_stops(StopClosing closing);
+// Run start: no hold, no stop pending.
+void reset_holds();
+
+}  // namespace lake::detail
