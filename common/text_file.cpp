@@ -17,8 +17,17 @@ namespace {
 
 std::array<char, kMaxLine> g_line;  // the line read last; the rest of a longer one is skipped
 
-// A line that waits for the next block.
+// A line edited outside the block, and the rest of one that crosses the block's end.
 std::array<char, kBlockBytes> g_waiting;
+std::array<unsigned char, kBlockBytes> g_rest;
+
+// Bytes [from, to) of the line and its CR LF, to `out`.
+void copy_line_part(std::string_view chars, std::size_t from, std::size_t to, unsigned char* out) {
+  static constexpr char kEnd[] = "\r\n";
+  for (std::size_t i = from; i < to; ++i) {
+    *out++ = static_cast<unsigned char>(i < chars.size() ? chars[i] : kEnd[i - chars.size()]);
+  }
+}
 
 // Writing after reading cuts the file off where the reading stands.
 void start_writing(Unit& u, Here here) {
@@ -93,15 +102,28 @@ void text_line(Unit& u, std::string_view chars, Here here) {
   if (u.mode != TextMode::Write) start_writing(u, here);
   const std::size_t size = chars.size();
   if (size + 2 > kBlockBytes) throw std::logic_error("a line longer than a block");
-  if (u.held.load(std::memory_order_relaxed) + size + 2 > kBlockBytes && !write_block(u)) {
-    // The line being written is named, complete as edited.
+  const std::size_t held = u.held.load(std::memory_order_relaxed);
+  if (held + size + 2 <= kBlockBytes) {
+    if (size > 0) std::memcpy(u.block.data() + held, chars.data(), size);
+    commit_in_block(u, size);
+    return;
+  }
+  // The block takes the line's start and goes out; the rest is carried.
+  const std::size_t head = kBlockBytes - held;
+  copy_line_part(chars, 0, head, u.block.data() + held);
+  copy_line_part(chars, head, size + 2, g_rest.data());
+  carry_rest(u, g_rest.data(), size + 2 - head);
+  if (!write_block(u)) {
+    drop_carried();
+    // The line being written is named, with the column the block reached in it.
     UnitReport report = report_of(u, RecordPart::Shown);
     report.record = u.record + 1;
-    report.column = static_cast<std::int64_t>(size);
+    report.column = static_cast<std::int64_t>(head < size ? head : size);
     fatal_with(ErrorKind::WriteFailed, report, here);
   }
-  if (size > 0) std::memcpy(u.block.data() + u.held.load(std::memory_order_relaxed), chars.data(), size);
-  commit_in_block(u, size);
+  land_carried(u);
+  ++u.record;
+  u.column = static_cast<std::int64_t>(size);
 }
 
 std::string_view text_read_line(Unit& u, Here here) {

@@ -67,9 +67,9 @@ inline void commit_in_block(Unit& u, std::size_t length) {
 // Room for a line of a file edited outside the block (room_in_block had
 // none), at most a block; then given to text_line.
 char* waiting_line_room(std::size_t size);
-// The line becomes the file's next line. When the block has too little room
-// left, it goes out first and the line waits whole for the next one: the
-// file always ends at a line end, whenever a stop comes.
+// The line becomes the file's next line. A line that does not fit what the
+// block has left fills it, and the rest is carried to the next block
+// (units.h): whenever a stop comes, the file ends at a line end.
 void text_line(Unit& u, std::string_view chars, Here here);
 
 // The next line without its line end; valid until the next read.

@@ -10,6 +10,14 @@ namespace {
 
 std::array<Unit, kMaxUnits> g_units;
 
+// The rest of the line that crosses a full block, while that block goes out.
+struct Carried {
+  std::atomic<const Unit*> unit{nullptr};
+  std::atomic<std::size_t> size{0};
+  std::array<unsigned char, kBlockBytes> bytes;
+};
+Carried g_carried;
+
 }  // namespace
 
 UnitReport report_of(const Unit& u, RecordPart part) {
@@ -123,18 +131,42 @@ bool close_file_units(Failure& first) {
   return ok;
 }
 
+void carry_rest(Unit& u, const unsigned char* rest, std::size_t size) {
+  InterruptHold hold;
+  std::memcpy(g_carried.bytes.data(), rest, size);
+  g_carried.size.store(size);
+  g_carried.unit.store(&u);
+  u.held.store(kBlockBytes);
+}
+
+void land_carried(Unit& u) {
+  InterruptHold hold;
+  const std::size_t n = g_carried.size.load();
+  std::memcpy(u.block.data(), g_carried.bytes.data(), n);
+  u.held.store(n);
+  drop_carried();
+}
+
+void drop_carried() {
+  InterruptHold hold;
+  g_carried.unit.store(nullptr);
+  g_carried.size.store(0);
+}
+
 void close_units_on_stop() {
   for (Unit& u : g_units) {
     if (!u.open.load()) continue;
     const int fd = u.fd.load();
     const std::size_t n = u.held.load();
     if (n > 0) platform::write_all(fd, u.block.data(), n);
+    if (g_carried.unit.load() == &u) platform::write_all(fd, g_carried.bytes.data(), g_carried.size.load());
     platform::close_file(fd);
   }
 }
 
 void reset_units() {
   InterruptHold hold;
+  drop_carried();
   for (Unit& u : g_units) {
     // Only a run that ended by an exception of its own leaves units open.
     if (u.open.load()) platform::close_file(u.fd.load());

@@ -4,9 +4,11 @@
 //
 // An entry is free (open false) or open as a record file or a text file; a
 // text file is Opened (nothing done yet), writing or reading. Only an
-// entry's open flag, its descriptor and its block up to `held` are read by
-// the stop's end (interrupt.h): open and fd change under the hold, and
-// `held` is stored after the bytes it counts, so a stop sees whole lines.
+// entry's open flag, its descriptor, its block up to `held` and the rest of
+// a line carried past a full block are read by the stop's end (interrupt.h):
+// open and fd change under the hold, `held` is stored after the bytes it
+// counts, and a carried rest is set and taken under the hold, so a stop
+// sees whole lines.
 #pragma once
 
 #include <array>
@@ -81,6 +83,17 @@ void enter_unit(Unit& u, int number, UnitKind kind, std::string_view name, const
 // Writes out the bytes the block holds; false when the file system took
 // fewer (what it did not take is dropped; the unit's cause says why).
 bool write_block(Unit& u);
+
+// A line that crosses the end of the block: its start fills the block, which
+// goes out whole (whole 64 KiB writes keep the file's pages whole), and its
+// rest is carried to the next block. The stop's end writes a carried rest
+// after its unit's block, so a stopped file ends at a line end.
+// The block is full with the line's start; `rest` is the line's other bytes.
+void carry_rest(Unit& u, const unsigned char* rest, std::size_t size);
+// After the full block went out: the carried rest begins the next block.
+void land_carried(Unit& u);
+// The block did not go out: its line's rest goes with it.
+void drop_carried();
 
 struct Failure {
   ErrorKind kind = ErrorKind::CannotClose;

@@ -95,8 +95,8 @@ std::vector<long> writes_of(const std::string& trace, const std::string& report)
   return writes;
 }
 
-// The report goes out in blocks that end at a line end: a stop signal
-// during any block write leaves exactly the blocks written, whole lines.
+// The report goes out in whole blocks; a stop signal during any block write
+// leaves the blocks written and the rest of the line the last one ended in.
 TEST_P(StopAtABlockWrite, LeavesTheBlocksWrittenEndingWithALineEnd) {
   NEED_STRACE();
   const LargestCase& c = GetParam();
@@ -138,8 +138,11 @@ TEST_P(StopAtABlockWrite, LeavesTheBlocksWrittenEndingWithALineEnd) {
     EXPECT_EQ(r.status, 1) << r.err;
     std::size_t written = 0;
     for (std::size_t i = 0; i <= at; ++i) written += writes[i] < 0 ? 0 : static_cast<std::size_t>(writes[i]);
+    // The blocks written, and the rest of the line that did not fit the last
+    // one (a whole line when that block ended at a line end); the last block ends the report.
+    const std::size_t line_end = written == full.size() ? written : full.find("\r\n", written - 1) + 2;
     const std::string report = read_file(dir.file(c.report));
-    EXPECT_EQ(report.size(), written);
+    EXPECT_EQ(report.size(), line_end) << written << " bytes in the blocks";
     EXPECT_TRUE(is_prefix(report, full));
     EXPECT_TRUE(ends_with_line_end(report)) << report.size() << " bytes";
   }
