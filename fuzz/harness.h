@@ -8,14 +8,18 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "common/fatal.h"
 #include "common/run.h"
 
 namespace fuzzing {
 
-// chdir into a fresh directory once per process.
+// chdir into a fresh directory once per process; removed when the process
+// exits normally (a crash leaves it, with the inputs that made it).
 inline const std::string& work_dir() {
   static const std::string dir = [] {
     char tmpl[] = "/tmp/lake_fuzz_XXXXXX";
@@ -23,6 +27,13 @@ inline const std::string& work_dir() {
     if (d == nullptr || ::chdir(d) != 0) ::abort();
     return std::string(d);
   }();
+  static const bool cleanup = [] {
+    return std::atexit([] {
+      std::error_code ignored;
+      std::filesystem::remove_all(dir, ignored);
+    }) == 0;
+  }();
+  (void)cleanup;
   return dir;
 }
 

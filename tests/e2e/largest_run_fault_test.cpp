@@ -13,7 +13,6 @@
 
 namespace {
 
-#ifdef BENCHDATA_BIN
 
 using testing_support::read_file;
 using testing_support::RunResult;
@@ -89,6 +88,6 @@ const LargestRun kRuns[] = {
 INSTANTIATE_TEST_SUITE_P(Largest, LargestRunFault, ::testing::ValuesIn(kRuns),
                          [](const auto& p) { return std::string(p.param.name); });
 
-#endif  // BENCHDATA_BIN
+
 
 }  // namespace
