@@ -13,7 +13,6 @@
 
 namespace {
 
-
 using testing_support::read_file;
 using testing_support::RunResult;
 using testing_support::Invocation;
@@ -87,7 +86,5 @@ const LargestRun kRuns[] = {
 
 INSTANTIATE_TEST_SUITE_P(Largest, LargestRunFault, ::testing::ValuesIn(kRuns),
                          [](const auto& p) { return std::string(p.param.name); });
-
-
 
 }  // namespace
