@@ -15,6 +15,7 @@
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "e2e/programs.h"
@@ -207,6 +208,32 @@ INSTANTIATE_TEST_SUITE_P(
                       CreationCase{"ExtractFile", GRIDPULL_BIN, {}, "1\n1\n", "DATAOUT.SUP"},
                       CreationCase{"ReportFile", DEPTHNORM_BIN, {"SUP"}, "", "ASC_PROF.SUP"}),
     [](const ::testing::TestParamInfo<CreationCase>& i) { return std::string(i.param.name); });
+
+// ---- a stop at start-up -----------------------------------------------------------
+
+// The stop signals are taken before the programs' own start-up (their tables'
+// set-up included): a stop at the C++ run-time's first allocation, before
+// main, ends the run as any other, status 1 and nothing written.
+TEST(StopAtStartUp, EndsTheRunAsAnyOther) {
+  NEED_STRACE();
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizers' own start-up comes first and moves the allocations";
+#endif
+  for (const auto& [binary, args] : {std::pair<const char*, std::vector<std::string>>{GRIDPULL_BIN, {}},
+                                     std::pair<const char*, std::vector<std::string>>{DEPTHNORM_BIN, {"SUP"}}}) {
+    SCOPED_TRACE(binary);
+    ScratchDir dir;
+    both_data_files(dir);
+    // The loader's brk is the first; the second is the C++ run-time's.
+    std::vector<std::string> options = {"-o", "/dev/null", "-e", "trace=brk", "-e", "inject=brk:signal=SIGTERM:when=2",
+                                        binary};
+    options.insert(options.end(), args.begin(), args.end());
+    const RunResult r = run_binary({strace_binary(), options, "1\n1\n", dir.path(), {}});
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(dir.entries(), (std::vector<std::string>{"CLIMATOL.SUP", "LAKEBASE.SUP"}));
+  }
+}
 
 // ---- stop signals ignored from the start --------------------------------------
 
