@@ -227,28 +227,14 @@ void set_extended_precision() {
 #endif
 }
 
-namespace {
-
-bool flock_now(int fd, FolderLock& result) {
-  for (;;) {
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-      result = FolderLock::Taken;
-      return true;
-    }
-    if (errno != EINTR) break;
-  }
-  result = errno == EWOULDBLOCK ? FolderLock::Held : FolderLock::Unlockable;
-  return false;
-}
-
-}  // namespace
-
 int open_current_folder() { return ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC); }
 
 FolderLock try_lock_folder(int fd) {
-  FolderLock result = FolderLock::Unlockable;
-  flock_now(fd, result);
-  return result;
+  for (;;) {
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return FolderLock::Taken;
+    if (errno != EINTR) break;
+  }
+  return errno == EWOULDBLOCK ? FolderLock::Held : FolderLock::Unlockable;
 }
 
 bool wait_for_folder_lock(int fd) {

@@ -9,8 +9,6 @@
 namespace lake {
 namespace {
 
-int g_err_fd = 2;
-
 // The stop's end: what every file holds is written, then the screen's end-of-run advance.
 void close_all_on_stop() {
   detail::close_units_on_stop();
@@ -44,7 +42,6 @@ int run_program(const char* program, void (*body)(void*), void* context, const R
   // Many runs may be made in one process: nothing of an earlier one is kept.
   detail::reset_units();
   detail::console_reset(options.in_fd, options.out_fd);
-  g_err_fd = options.err_fd;
   detail::reset_routines();
   platform::set_extended_precision();
 
@@ -66,7 +63,7 @@ int run_program(const char* program, void (*body)(void*), void* context, const R
       // The console's end-of-run advance comes before the report.
       detail::Failure ignored;
       close_all(ignored);
-      detail::write_fatal_report(g_err_fd);
+      detail::write_fatal_report(options.err_fd);
     }
   }
   return status;

@@ -17,9 +17,8 @@ namespace {
 
 std::array<char, kMaxLine> g_line;  // the line read last; the rest of a longer one is skipped
 
-// A line edited outside the block, and the rest of one that crosses the block's end.
+// A line edited outside the block.
 std::array<char, kBlockBytes> g_waiting;
-std::array<unsigned char, kBlockBytes> g_rest;
 
 // Bytes [from, to) of the line and its CR LF, to `out`.
 void copy_line_part(std::string_view chars, std::size_t from, std::size_t to, unsigned char* out) {
@@ -111,8 +110,8 @@ void text_line(Unit& u, std::string_view chars, Here here) {
   // The block takes the line's start and goes out; the rest is carried.
   const std::size_t head = kBlockBytes - held;
   copy_line_part(chars, 0, head, u.block.data() + held);
-  copy_line_part(chars, head, size + 2, g_rest.data());
-  carry_rest(u, g_rest.data(), size + 2 - head);
+  copy_line_part(chars, head, size + 2, carried_room());
+  carry_rest(u, size + 2 - head);
   if (!write_block(u)) {
     drop_carried();
     // The line being written is named, with the column the block reached in it.

@@ -131,9 +131,10 @@ bool close_file_units(Failure& first) {
   return ok;
 }
 
-void carry_rest(Unit& u, const unsigned char* rest, std::size_t size) {
+unsigned char* carried_room() { return g_carried.bytes.data(); }
+
+void carry_rest(Unit& u, std::size_t size) {
   InterruptHold hold;
-  std::memcpy(g_carried.bytes.data(), rest, size);
   g_carried.size.store(size);
   g_carried.unit.store(&u);
   u.held.store(kBlockBytes);

@@ -88,8 +88,10 @@ bool write_block(Unit& u);
 // goes out whole (whole 64 KiB writes keep the file's pages whole), and its
 // rest is carried to the next block. The stop's end writes a carried rest
 // after its unit's block, so a stopped file ends at a line end.
-// The block is full with the line's start; `rest` is the line's other bytes.
-void carry_rest(Unit& u, const unsigned char* rest, std::size_t size);
+// Where the rest is put (room for a block), before carry_rest.
+unsigned char* carried_room();
+// The block is full with the line's start, and the room holds its other `size` bytes.
+void carry_rest(Unit& u, std::size_t size);
 // After the full block went out: the carried rest begins the next block.
 void land_carried(Unit& u);
 // The block did not go out: its line's rest goes with it.
