@@ -4,7 +4,6 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
-#include <stdexcept>
 
 #include "common/chars.h"
 #include "common/interrupt.h"
@@ -227,10 +226,7 @@ void console_reset(int in_fd, int out_fd) {
   g_in.lines = g_in.column = 0;
 }
 
-char* console_room(std::size_t n) {
-  if (n > g_room.size()) throw std::logic_error("a screen line longer than its room");
-  return g_room.data();
-}
+char* console_room() { return g_room.data(); }
 
 void console_line(std::string_view chars, bool dollar, std::source_location here) {
   begin_line();

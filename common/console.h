@@ -17,8 +17,9 @@ inline constexpr std::size_t kScreenWidth = 80;
 
 void console_reset(int in_fd, int out_fd);
 
-// Room for a screen line of n bytes, edited in place, then given to console_line.
-char* console_room(std::size_t n);
+// Room for a screen line, kLineRoom bytes (the room every line is sized
+// for), edited in place, then given to console_line.
+char* console_room();
 // A line: chars[0] is the control character; dollar: the layout's $ was
 // carried out (the next line gets no advance).
 void console_line(std::string_view chars, bool dollar, std::source_location here);

@@ -56,7 +56,8 @@ void message(int unit, std::initializer_list<std::string_view> texts, Here here)
   detail::UnitLine out(unit, here);
   const std::span<const std::string_view> all(texts.begin(), texts.size());
   // A file's line is every text; on the screen a blank control character
-  // begins each line, and the texts that fit before column 80 follow it.
+  // begins each line, and the texts that fit before column 80 follow it. A
+  // line holds at most kMaxLine characters, as a layout's line does.
   const std::size_t control = out.screen() ? 1 : 0;
   std::size_t next = 0;
   do {
@@ -65,10 +66,15 @@ void message(int unit, std::initializer_list<std::string_view> texts, Here here)
       if (out.screen() && size > 0 && size + all[end].size() > detail::kScreenWidth) break;
       size += all[end].size();
     }
-    char* at = out.room(control + size + 2);
+    const std::size_t length = std::min(control + size, kMaxLine);
+    char* const room = out.room(length);
+    char* at = room;
     if (control > 0) *at++ = ' ';
-    for (; next < end; ++next) at = std::copy(all[next].begin(), all[next].end(), at);
-    out.commit(control + size);
+    for (; next < end; ++next) {
+      const std::size_t left = length - static_cast<std::size_t>(at - room);
+      at = std::copy_n(all[next].begin(), std::min(all[next].size(), left), at);
+    }
+    out.commit(length);
   } while (next < all.size());
 }
 

@@ -7,9 +7,13 @@ namespace lake {
 
 // Longest line one layout write can build; layouts that could pass it are refused.
 inline constexpr std::size_t kMaxLine = 4096;
+// A file line's CR LF.
+inline constexpr std::size_t kLineEnd = 2;
+// Most bytes an editor writes past the line it edits (a row plan's 8-byte copies).
+inline constexpr std::size_t kPastLine = 14;
 // Room for a line edited in place: the line, its CR LF and the bytes an
 // editor may write past them.
-inline constexpr std::size_t kLineRoom = kMaxLine + 16;
+inline constexpr std::size_t kLineRoom = kMaxLine + kLineEnd + kPastLine;
 // Longest file name the file system is asked for.
 inline constexpr std::size_t kMaxName = 51;
 // Lines reach the file system in blocks of this size; a record read uses the

@@ -71,9 +71,10 @@ class RowPlan {
   explicit RowPlan(std::string_view notation) : RowPlan(Layout(notation)) {}
 
   std::size_t fields() const { return count_; }
-  // The room a row is edited into: the longest row, its line end and the
-  // bytes a copy writes past the row's end.
-  std::size_t room_size() const { return lengths_[count_] + 2 + kSlot; }
+  // The room a row is edited into: the longest row and the bytes a copy
+  // writes past the row's end (a unit's room adds the line end).
+  std::size_t room_size() const { return lengths_[count_] + kSlot; }
+  static_assert(kSlot <= kPastLine);
 
   // Edits the row of `values` at the start of `room` (room_size() bytes at
   // least) and returns its length. More values than fields is a build

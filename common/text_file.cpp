@@ -3,7 +3,6 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
-#include <stdexcept>
 
 #include "common/chars.h"
 #include "common/file_name.h"
@@ -18,11 +17,12 @@ namespace {
 std::array<char, kMaxLine> g_line;  // the line read last; the rest of a longer one is skipped
 
 // A line edited outside the block.
-std::array<char, kBlockBytes> g_waiting;
+std::array<char, kLineRoom> g_waiting;
+static_assert(kLineRoom <= kBlockBytes, "a line's rest must fit the next block");
 
 // Bytes [from, to) of the line and its CR LF, to `out`.
 void copy_line_part(std::string_view chars, std::size_t from, std::size_t to, unsigned char* out) {
-  static constexpr char kEnd[] = "\r\n";
+  static constexpr char kEnd[kLineEnd + 1] = "\r\n";
   for (std::size_t i = from; i < to; ++i) {
     *out++ = static_cast<unsigned char>(i < chars.size() ? chars[i] : kEnd[i - chars.size()]);
   }
@@ -36,6 +36,7 @@ void start_writing(Unit& u, Here here) {
       detail::fatal_with(ErrorKind::WriteFailed, detail::report_of(u, detail::RecordPart::Shown), here);
     }
     u.read_pos = u.read_len = 0;
+    u.write_offset = at;
   }
   u.mode = detail::TextMode::Write;
 }
@@ -92,37 +93,35 @@ Unit& find_text_unit(int number, Access access, Here here) {
   return *u;
 }
 
-char* waiting_line_room(std::size_t size) {
-  if (size > g_waiting.size()) throw std::logic_error("a line longer than a block");
-  return g_waiting.data();
-}
+char* waiting_line_room() { return g_waiting.data(); }
 
 void text_line(Unit& u, std::string_view chars, Here here) {
   if (u.mode != TextMode::Write) start_writing(u, here);
   const std::size_t size = chars.size();
-  if (size + 2 > kBlockBytes) throw std::logic_error("a line longer than a block");
   const std::size_t held = u.held.load(std::memory_order_relaxed);
-  if (held + size + 2 <= kBlockBytes) {
+  if (held + size + kLineEnd <= kBlockBytes) {
     if (size > 0) std::memcpy(u.block.data() + held, chars.data(), size);
     commit_in_block(u, size);
     return;
   }
-  // The block takes the line's start and goes out; the rest is carried.
+  // The block takes the line's start and goes out whole (whole 64 KiB writes
+  // keep the file's pages whole); the next block starts with the rest. One
+  // hold over the step: a stop sees the block with its whole lines, or the
+  // next one beginning with the line's rest.
+  InterruptHold hold;
   const std::size_t head = kBlockBytes - held;
   copy_line_part(chars, 0, head, u.block.data() + held);
-  copy_line_part(chars, head, size + 2, carried_room());
-  carry_rest(u, size + 2 - head);
-  if (!write_block(u)) {
-    drop_carried();
+  if (!write_out(u, kBlockBytes)) {
     // The line being written is named, with the column the block reached in it.
     UnitReport report = report_of(u, RecordPart::Shown);
     report.record = u.record + 1;
     report.column = static_cast<std::int64_t>(head < size ? head : size);
     fatal_with(ErrorKind::WriteFailed, report, here);
   }
-  land_carried(u);
+  copy_line_part(chars, head, size + kLineEnd, u.block.data());
   ++u.record;
   u.column = static_cast<std::int64_t>(size);
+  u.held.store(size + kLineEnd - head, std::memory_order_release);
 }
 
 std::string_view text_read_line(Unit& u, Here here) {

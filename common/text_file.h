@@ -5,7 +5,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <stdexcept>
 #include <string_view>
 
 #include "common/units.h"
@@ -38,8 +37,9 @@ inline Unit& text_unit(int number, Access access, Here here) {
 }
 
 // A line edited in place in the block: room for `size` bytes (the line, its
-// CR LF and any bytes the editor writes past them) after what the block
-// holds, or nullptr when it has less left or the unit is not writing.
+// CR LF and any bytes the editor writes past them; UnitLine::room counts
+// them) after what the block holds, or nullptr when it has less left or the
+// unit is not writing.
 inline char* room_in_block(Unit& u, std::size_t size) {
   const std::size_t held = u.held.load(std::memory_order_relaxed);
   if (u.mode != TextMode::Write || size > kBlockBytes - held) {
@@ -47,29 +47,28 @@ inline char* room_in_block(Unit& u, std::size_t size) {
   }
   return reinterpret_cast<char*>(u.block.data() + held);
 }
-// The line commit: the room's first `length` characters and CR LF become the
-// next line; the unit's line count goes on by one and its column is the
-// line's length. The held length is stored after the line's bytes, so the
-// stop's end sees the line only whole.
+// The line commit, in a room room_in_block gave for the line and its CR LF:
+// the room's first `length` characters and CR LF become the next line; the
+// unit's line count goes on by one and its column is the line's length. The
+// held length is stored after the line's bytes, so the stop's end sees the
+// line only whole.
 inline void commit_in_block(Unit& u, std::size_t length) {
   const std::size_t held = u.held.load(std::memory_order_relaxed);
-  if (length + 2 > kBlockBytes - held) {
-    throw std::logic_error("a line longer than its room");
-  }
   unsigned char* const at = u.block.data() + held;
   at[length] = '\r';
   at[length + 1] = '\n';
   ++u.record;
   u.column = static_cast<std::int64_t>(length);
-  u.held.store(held + length + 2, std::memory_order_release);
+  u.held.store(held + length + kLineEnd, std::memory_order_release);
 }
 
 // Room for a line of a file edited outside the block (room_in_block had
-// none), at most a block; then given to text_line.
-char* waiting_line_room(std::size_t size);
-// The line becomes the file's next line. A line that does not fit what the
-// block has left fills it, and the rest is carried to the next block
-// (units.h): whenever a stop comes, the file ends at a line end.
+// none), kLineRoom bytes; then given to text_line.
+char* waiting_line_room();
+// The line (at most kLineRoom - kLineEnd characters) becomes the file's next
+// line. A line that does not fit what the block has left fills it, the block
+// goes out whole and the next one starts with the line's rest, under one
+// hold: whenever a stop comes, the file ends at a line end.
 void text_line(Unit& u, std::string_view chars, Here here);
 
 // The next line without its line end; valid until the next read.

@@ -4,6 +4,7 @@
 // screen is made here.
 #pragma once
 
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -26,25 +27,29 @@ class UnitLine {
 
   bool screen() const { return file_ == nullptr; }
 
-  // Room for n bytes: the line and any bytes the editor writes past its
-  // end. In a file's block when it has that much left.
+  // Room for a line of n bytes: its characters and the bytes the editor
+  // writes past them, at most kMaxLine + kPastLine. Its line end is counted
+  // here, never by a caller. In a file's block when it has that much left.
   [[gnu::always_inline]] char* room(std::size_t n) {
+    assert(n <= kMaxLine + kPastLine);
+    const std::size_t size = n + kLineEnd;
     if (file_ != nullptr) {
-      if (char* at = room_in_block(*file_, n)) {
+      if (char* at = room_in_block(*file_, size)) {
         room_ = at;
         in_block_ = true;
         return at;
       }
       in_block_ = false;
-      room_ = waiting_line_room(n);
+      room_ = waiting_line_room();
       return room_;
     }
     in_block_ = false;
-    room_ = console_room(n);
+    room_ = console_room();
     return room_;
   }
 
-  // The room's first `length` characters become the unit's next line.
+  // The room's first `length` characters (at most the n it was asked for)
+  // become the unit's next line.
   [[gnu::always_inline]] void commit(std::size_t length, LineEnd end = LineEnd::Closed) {
     if (in_block_) {
       commit_in_block(*file_, length);

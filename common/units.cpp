@@ -10,14 +10,6 @@ namespace {
 
 std::array<Unit, kMaxUnits> g_units;
 
-// The rest of the line that crosses a full block, while that block goes out.
-struct Carried {
-  std::atomic<const Unit*> unit{nullptr};
-  std::atomic<std::size_t> size{0};
-  std::array<unsigned char, kBlockBytes> bytes;
-};
-Carried g_carried;
-
 }  // namespace
 
 UnitReport report_of(const Unit& u, RecordPart part) {
@@ -68,7 +60,9 @@ void enter_unit(Unit& u, int number, UnitKind kind, std::string_view name, const
   u.read_offset = 0;
   u.read_pos = u.read_len = 0;
   u.data_end = false;
+  u.write_offset = 0;
   InterruptHold hold;
+  u.sent.store(0);
   u.held.store(0);
   u.fd.store(file.fd);
   u.open.store(true);
@@ -84,13 +78,28 @@ Unit& entry_to_open(int unit, std::string_view name, Here here) {
   return *u;
 }
 
-bool write_block(Unit& u) {
+bool write_out(Unit& u, std::size_t end) {
   InterruptHold hold;
-  const std::size_t n = u.held.load();
-  const Cause cause = n == 0 ? Cause::None : platform::write_all(u.fd.load(), u.block.data(), n);
-  u.held.store(0);
-  if (cause == Cause::None) return true;
+  const std::size_t from = u.sent.load();
+  const int fd = u.fd.load();
+  const Cause cause = end <= from ? Cause::None : platform::write_all(fd, u.block.data() + from, end - from);
+  if (cause == Cause::None) {
+    u.write_offset += static_cast<std::int64_t>(end);
+    u.held.store(0);
+    u.sent.store(0);
+    return true;
+  }
   u.cause = cause;
+  // What the file took: up to where it now ends. Unknown, all of it, so
+  // that nothing is written twice.
+  std::size_t taken = end;
+  const std::int64_t at = platform::write_position(fd) - u.write_offset;
+  if (at >= static_cast<std::int64_t>(from) && at <= static_cast<std::int64_t>(end)) {
+    taken = static_cast<std::size_t>(at);
+  }
+  // A line the file took only a part of stays cut: nothing of it is held.
+  if (taken > u.held.load()) u.held.store(taken);
+  u.sent.store(taken);
   return false;
 }
 
@@ -131,49 +140,25 @@ bool close_file_units(Failure& first) {
   return ok;
 }
 
-unsigned char* carried_room() { return g_carried.bytes.data(); }
-
-void carry_rest(Unit& u, std::size_t size) {
-  InterruptHold hold;
-  g_carried.size.store(size);
-  g_carried.unit.store(&u);
-  u.held.store(kBlockBytes);
-}
-
-void land_carried(Unit& u) {
-  InterruptHold hold;
-  const std::size_t n = g_carried.size.load();
-  std::memcpy(u.block.data(), g_carried.bytes.data(), n);
-  u.held.store(n);
-  drop_carried();
-}
-
-void drop_carried() {
-  InterruptHold hold;
-  g_carried.unit.store(nullptr);
-  g_carried.size.store(0);
-}
-
 void close_units_on_stop() {
   for (Unit& u : g_units) {
     if (!u.open.load()) continue;
     const int fd = u.fd.load();
-    const std::size_t n = u.held.load();
-    if (n > 0) platform::write_all(fd, u.block.data(), n);
-    if (g_carried.unit.load() == &u) platform::write_all(fd, g_carried.bytes.data(), g_carried.size.load());
+    const std::span<const unsigned char> rest = unsent(u);
+    if (!rest.empty()) platform::write_all(fd, rest.data(), rest.size());
     platform::close_file(fd);
   }
 }
 
 void reset_units() {
   InterruptHold hold;
-  drop_carried();
   for (Unit& u : g_units) {
     // Only a run that ended by an exception of its own leaves units open.
     if (u.open.load()) platform::close_file(u.fd.load());
     u.open.store(false);
     u.fd.store(-1);
     u.held.store(0);
+    u.sent.store(0);
   }
 }
 

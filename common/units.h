@@ -4,16 +4,17 @@
 //
 // An entry is free (open false) or open as a record file or a text file; a
 // text file is Opened (nothing done yet), writing or reading. Only an
-// entry's open flag, its descriptor, its block up to `held` and the rest of
-// a line carried past a full block are read by the stop's end (interrupt.h):
-// open and fd change under the hold, `held` is stored after the bytes it
-// counts, and a carried rest is set and taken under the hold, so a stop
-// sees whole lines.
+// entry's open flag, its descriptor and its block's bytes from `sent` to
+// `held` are read by the stop's end (interrupt.h): open and fd change under
+// the hold, `held` is stored after the bytes it counts, and a line that
+// crosses the block's end goes out with the block and starts the next one
+// under one hold, so a stop sees whole lines.
 #pragma once
 
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 #include "common/fatal.h"
@@ -43,7 +44,8 @@ struct Unit {
   // Read by the stop's end.
   std::atomic<bool> open{false};
   std::atomic<int> fd{-1};
-  std::atomic<std::size_t> held{0};  // bytes of the block not yet written out
+  std::atomic<std::size_t> held{0};  // bytes of the block, whole lines
+  std::atomic<std::size_t> sent{0};  // of them, those the file took before a failed write-out
 
   int number = 0;
   UnitKind kind = UnitKind::Text;
@@ -60,6 +62,7 @@ struct Unit {
 
   TextMode mode = TextMode::Opened;
   std::int64_t read_offset = 0;  // file offset just after the bytes in the block
+  std::int64_t write_offset = 0;  // file offset of the block's first byte while writing
   std::size_t read_pos = 0, read_len = 0;
   bool data_end = false;
 
@@ -80,22 +83,21 @@ Unit& entry_to_open(int unit, std::string_view name, Here here);
 // Enters an entry that free_unit or entry_to_open gave, for the file opened.
 void enter_unit(Unit& u, int number, UnitKind kind, std::string_view name, const platform::OpenFile& file);
 
-// Writes out the bytes the block holds; false when the file system took
-// fewer (what it did not take is dropped; the unit's cause says why).
-bool write_block(Unit& u);
+// The block's bytes not yet in the file: what a write-out or the stop's end writes.
+inline std::span<const unsigned char> unsent(const Unit& u) {
+  const std::size_t from = u.sent.load(std::memory_order_relaxed);
+  const std::size_t to = u.held.load(std::memory_order_acquire);
+  return from < to ? std::span<const unsigned char>(u.block.data() + from, to - from)
+                   : std::span<const unsigned char>();
+}
 
-// A line that crosses the end of the block: its start fills the block, which
-// goes out whole (whole 64 KiB writes keep the file's pages whole), and its
-// rest is carried to the next block. The stop's end writes a carried rest
-// after its unit's block, so a stopped file ends at a line end.
-// Where the rest is put (room for a block), before carry_rest.
-unsigned char* carried_room();
-// The block is full with the line's start, and the room holds its other `size` bytes.
-void carry_rest(Unit& u, std::size_t size);
-// After the full block went out: the carried rest begins the next block.
-void land_carried(Unit& u);
-// The block did not go out: its line's rest goes with it.
-void drop_carried();
+// Writes out the block's bytes from `sent` to `end` (its held lines, or a
+// block a crossing line has filled past them) and empties it. False when
+// the file system took fewer (the unit's cause says why): the block keeps
+// its held lines, and `sent` what the file took of them, so an end that
+// writes the block again writes no byte twice.
+bool write_out(Unit& u, std::size_t end);
+inline bool write_block(Unit& u) { return write_out(u, u.held.load(std::memory_order_relaxed)); }
 
 struct Failure {
   ErrorKind kind = ErrorKind::CannotClose;
