@@ -331,3 +331,42 @@ TEST(UnlockableFolder, SaysSoAndRuns) {
 }
 
 }  // namespace
+
+// A block write of the largest report fails for want of space as a stop
+// comes: the file is whole lines that begin the full report, the failed
+// block's whole lines included, whichever end wins (the stop's, or the
+// write error's with its report).
+TEST_F(LargestData, FullDiskAndAStopAtABlockWriteLeaveWholeLines) {
+  NEED_STRACE();
+  ScratchDir dir, io;
+  write_file(dir.file("LAKEBASE.SUP"), read_file(data_->file("LAKEBASE.SUP")));
+  const std::string input = "1\n1,2,3,4\n1\n12\n";
+  const auto traced = [&](std::vector<std::string> options) {
+    options.insert(options.end(), kTracedEnvironment.begin(), kTracedEnvironment.end());
+    options.push_back(GRIDPULL_BIN);
+    return run_binary({strace_binary(), options, input, dir.path(), {}});
+  };
+  const RunResult whole = traced({"-o", io.file("trace"), "-y", "-s", "0", "-e", "trace=write"});
+  ASSERT_EQ(whole.status, 0) << whole.err;
+  const std::string full = read_file(dir.file("DATAOUT.SUP"));
+  const std::vector<long> writes = writes_of(read_file(io.file("trace")), "DATAOUT.SUP");
+  std::vector<std::size_t> blocks;
+  for (std::size_t i = 0; i < writes.size(); ++i) {
+    if (writes[i] >= 0) blocks.push_back(i);
+  }
+  ASSERT_GT(blocks.size(), 8u);
+  const std::size_t at = blocks[blocks.size() / 2];
+  std::size_t before = 0;  // the report's bytes written before the failing block
+  for (std::size_t i = 0; i < at; ++i) before += writes[i] < 0 ? 0 : static_cast<std::size_t>(writes[i]);
+
+  const RunResult r = traced({"-o", "/dev/null", "-e", "trace=write", "-e",
+                              "inject=write:error=ENOSPC:signal=SIGTERM:when=" + std::to_string(at + 1)});
+  EXPECT_TRUE(r.status == 1 || r.status == 4) << r.status << r.err;
+  EXPECT_NE(r.err.find("Write error: no space left on device, FILE=DATAOUT.SUP, UNIT=12, RECORD="),
+            std::string::npos) << r.err;
+  const std::string report = read_file(dir.file("DATAOUT.SUP"));
+  const std::size_t block_end = before + static_cast<std::size_t>(writes[at]);
+  EXPECT_EQ(report.size(), full.rfind("\r\n", block_end - 2) + 2) << before << " bytes before the failed block";
+  EXPECT_TRUE(is_prefix(report, full));
+  EXPECT_TRUE(ends_with_line_end(report)) << report.size() << " bytes";
+}
