@@ -44,7 +44,7 @@ struct Unit {
   // Read by the stop's end.
   std::atomic<bool> open{false};
   std::atomic<int> fd{-1};
-  std::atomic<std::size_t> held{0};  // bytes of the block, whole lines
+  std::atomic<std::size_t> held{0};  // bytes of the block: whole lines, or a part the file took
   std::atomic<std::size_t> sent{0};  // of them, those the file took before a failed write-out
 
   int number = 0;
