@@ -90,7 +90,11 @@ std::string date_label(int month, int day) {
 
 std::string label_line(const std::vector<Date>& group) {
   std::string s = "GPNum ";
-  for (const Date& d : group) s += " " + date_label(d.month, d.day);
+  // Two appends: g++ 12 -O2 takes " " + a temporary for an overlapping memcpy (-Wrestrict).
+  for (const Date& d : group) {
+    s += ' ';
+    s += date_label(d.month, d.day);
+  }
   return s;
 }
 
