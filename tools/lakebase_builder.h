@@ -29,6 +29,8 @@ struct CodePattern {
   }
 };
 
+// Every member has an initializer, so that g++ -Wextra lets a designated
+// initializer leave any of them out.
 struct LakeBaseOptions {
   std::int16_t points = 0;
   std::int16_t record_length = 0;  // 0: 48 + points, one code for each gridpoint
