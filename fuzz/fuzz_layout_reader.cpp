@@ -4,7 +4,9 @@
 #include <string_view>
 
 #include "common/layout_walk.h"
+#include "depthnorm/layouts.h"
 #include "fuzz/harness.h"
+#include "gridpull/layouts.h"
 
 namespace {
 
@@ -17,7 +19,8 @@ class NullSink : public lake::LineSink {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const lake::Layout a1("(A1)"), a10("(A10)"), a3("(A3)"), i4("(I4)"), scratch("(I5, 2F6.2)");
+  static const lake::Layout a1(gridpull::layouts::kA1), a10(gridpull::layouts::kA10),
+      a3(depthnorm::layouts::kLakeAnswer), i4(gridpull::layouts::kI4), scratch(gridpull::layouts::kScratchLine);
   const std::string_view line(reinterpret_cast<const char*>(data), size);
   fuzzing::work_dir();
   const int status = lake::run_program(

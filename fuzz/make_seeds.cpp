@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "tools/climatol_writer.h"
-#include "tools/lakebase_writer.h"
+#include "tools/lakebase_builder.h"
 
 namespace {
 
@@ -15,33 +15,18 @@ void put(const std::string& dir, const std::string& name, const std::string& byt
   std::ofstream(dir + "/" + name, std::ios::binary) << bytes;
 }
 
-lakefile::LakeBase small_base(std::int16_t record_length, std::int16_t points) {
-  lakefile::LakeBase b;
-  b.record_length = record_length;
-  b.point_count = points;
-  b.image_rows = 4;
-  b.image_columns = 5;
-  b.start_row = 200;
-  b.start_column = 250;
-  b.end_row = 204;
-  b.end_column = 255;
-  b.title = "Fuzz seed lake data base";
-  for (int i = 1; i <= points; ++i) {
-    b.pixel_index.push_back(static_cast<std::int16_t>(i));
-    b.depths.push_back(static_cast<std::int16_t>(10 * i));
-  }
-  b.bathymetry = {25.0f, 5.0f, 10.0f, 40.0f, 1.0f, 0.0f};
-  for (int d = 0; d < 59; ++d) {
-    lakefile::DailyImage day;
-    day.head = {4.0f, 1.0f, 2.0f, 6.0f, 8.0f, 20.0f};
-    for (int j = 0; j < record_length - 48; ++j) day.codes.push_back(static_cast<std::uint8_t>((d * 7 + j * 13) % 256));
-    b.days.push_back(day);
-  }
-  return b;
-}
-
 std::string base_bytes(std::int16_t record_length, std::int16_t points) {
-  std::string bytes = lakefile::build_lakebase(small_base(record_length, points));
+  // January and February; the codes of day d's row j are 7 (d - 1) + 13 (j - 1).
+  std::string bytes = lakefile::build_lakebase(lakefile::make_lakebase(
+      {.points = points,
+       .record_length = record_length,
+       .frame = {4, 5, 200, 250, 204, 255},
+       .title = "Fuzz seed lake data base",
+       .depth = [](int i) { return static_cast<std::int16_t>(10 * i); },
+       .bathymetry = {25.0f, 5.0f, 10.0f, 40.0f, 1.0f, 0.0f},
+       .days = 59,
+       .head = [](int) { return lakefile::RecordHead{4.0f, 1.0f, 2.0f, 6.0f, 8.0f, 20.0f}; },
+       .codes = {7, 13, -20}}));
   if (bytes.size() < 256) bytes.resize(256, '\0');
   return bytes;
 }

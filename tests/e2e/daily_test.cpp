@@ -15,7 +15,7 @@
 #include "e2e/gridpull_screen.h"
 #include "support/in_process.h"
 #include "support/run_binary.h"
-#include "tools/lakebase_writer.h"
+#include "tools/lakebase_builder.h"
 
 namespace {
 
@@ -90,7 +90,11 @@ std::string date_label(int month, int day) {
 
 std::string label_line(const std::vector<Date>& group) {
   std::string s = "GPNum ";
-  for (const Date& d : group) s += " " + date_label(d.month, d.day);
+  // Two appends: g++ 12 -O2 takes " " + a temporary for an overlapping memcpy (-Wrestrict).
+  for (const Date& d : group) {
+    s += ' ';
+    s += date_label(d.month, d.day);
+  }
   return s;
 }
 
@@ -110,8 +114,6 @@ std::string title_line(const LakeBase& b) { return file_lines({"Data for " + tit
 
 // ---- the data bases ---------------------------------------------------------
 
-std::uint8_t code_of(int doy, int j) { return static_cast<std::uint8_t>((doy + 5 * j) % 256); }
-
 // Each day's mean is its day of year, so the Mean row shows which record
 // stands in each column.
 RecordHead head_of(int doy) {
@@ -125,19 +127,14 @@ RecordHead head_of(int doy) {
   return h;
 }
 
+// No gridpoint tables (with_gridpoints adds them).
 LakeBase standard_base(int record_length, int points, const std::string& title = "") {
-  LakeBase b;
-  b.record_length = static_cast<std::int16_t>(record_length);
-  b.point_count = static_cast<std::int16_t>(points);
-  b.title = title;
-  const int codes = record_length - 48;
-  for (int d = 1; d <= 365; ++d) {
-    DailyImage im;
-    im.head = head_of(d);
-    for (int j = 1; j <= codes; ++j) im.codes.push_back(code_of(d, j));
-    b.days.push_back(im);
-  }
-  return b;
+  return lakefile::make_lakebase({.points = static_cast<std::int16_t>(points),
+                                  .record_length = static_cast<std::int16_t>(record_length),
+                                  .title = title,
+                                  .pixel = nullptr,
+                                  .head = head_of,
+                                  .codes = {1, 5, 0}});
 }
 
 // Days outside the months get a mean that would show and a scale of 0 that

@@ -22,7 +22,7 @@
 #include "support/in_process.h"
 #include "support/run_binary.h"
 #include "tools/climatol_writer.h"
-#include "tools/lakebase_writer.h"
+#include "tools/lakebase_builder.h"
 
 namespace {
 
@@ -59,28 +59,17 @@ long record_of(const std::string& err) {
 // A data base whose every daily image record carries `codes` byte codes
 // made from the day and the row; days beyond `days` are not in the file.
 lakefile::LakeBase make_base(int codes, int points, int days) {
-  lakefile::LakeBase b;
-  b.record_length = static_cast<std::int16_t>(48 + codes);
-  b.point_count = static_cast<std::int16_t>(points);
-  b.image_rows = 10;
-  b.image_columns = 40;
-  b.start_row = 100;
-  b.start_column = 200;
-  b.end_row = 110;
-  b.end_column = 240;
-  b.title = kTitle;
-  for (int i = 1; i <= points; ++i) {
-    b.pixel_index.push_back(static_cast<std::int16_t>(i * 7 % 400 + 1));
-    b.depths.push_back(static_cast<std::int16_t>(i * 13 % 250));
-  }
-  b.bathymetry = {45.5f, 12.25f, 1.0f, 249.0f, 1.0f, 0.0f};
-  for (int d = 1; d <= days; ++d) {
-    lakefile::DailyImage im;
-    im.head = {5.0f + d / 100.0f, 1.5f, 0.25f, 9.75f, 10.0f, 5.0f};
-    for (int j = 1; j <= codes; ++j) im.codes.push_back(static_cast<std::uint8_t>((d * 31 + j * 17) % 256));
-    b.days.push_back(im);
-  }
-  return b;
+  return lakefile::make_lakebase({
+      .points = static_cast<std::int16_t>(points),
+      .record_length = static_cast<std::int16_t>(48 + codes),
+      .frame = {10, 40, 100, 200, 110, 240},
+      .title = kTitle,
+      .pixel = [](int i) { return static_cast<std::int16_t>(i * 7 % 400 + 1); },
+      .depth = [](int i) { return static_cast<std::int16_t>(i * 13 % 250); },
+      .bathymetry = {45.5f, 12.25f, 1.0f, 249.0f, 1.0f, 0.0f},
+      .days = days,
+      .head = [](int d) { return lakefile::RecordHead{5.0f + d / 100.0f, 1.5f, 0.25f, 9.75f, 10.0f, 5.0f}; },
+      .codes = {31, 17, 0}});
 }
 
 std::string base_file(const lakefile::LakeBase& b) {

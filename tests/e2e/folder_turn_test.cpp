@@ -17,6 +17,7 @@
 #include "e2e/programs.h"
 #include "support/run_binary.h"
 #include "support/spawn.h"
+#include "tools/lakebase_builder.h"
 
 namespace {
 
@@ -154,16 +155,14 @@ struct Waiter {
 
   static std::string small_base() {
     // The record length 256, 2 gridpoints, no daily records: header, pixel
-    // index table and bathymetry records only.
-    std::string bytes(5 * 256, '\0');
-    bytes[0] = 0;
-    bytes[1] = 1;  // 256
-    bytes[2] = 2;  // 2 gridpoints
-    bytes[6] = 40;  // image columns
-    for (std::size_t i = 86; i < 116; ++i) bytes[i] = 'T';
-    bytes[256] = 1;
-    bytes[258] = 2;
-    return bytes;
+    // index table and bathymetry records only, the depths and the
+    // bathymetry's statistics all zero.
+    return lakefile::build_lakebase(lakefile::make_lakebase({.points = 2,
+                                                             .record_length = 256,
+                                                             .frame = {.columns = 40},
+                                                             .title = std::string(30, 'T'),
+                                                             .bathymetry = {0, 0, 0, 0, 0, 0},
+                                                             .days = 0}));
   }
 };
 

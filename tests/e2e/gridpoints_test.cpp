@@ -14,7 +14,7 @@
 #include "e2e/programs.h"
 #include "support/in_process.h"
 #include "support/run_binary.h"
-#include "tools/lakebase_writer.h"
+#include "tools/lakebase_builder.h"
 
 namespace {
 
@@ -98,20 +98,14 @@ const char* const kMicPlaces[4] = {" 43.79 82.86",   // 43.794022, 82.862686
 
 // Record length 256, four gridpoints: every table in records 2 and 4.
 lakefile::LakeBase small_base() {
-  lakefile::LakeBase b;
-  b.record_length = 256;
-  b.point_count = 4;
-  b.image_rows = 3;
-  b.image_columns = 40;
-  b.start_row = 258;
-  b.start_column = 320;
-  b.end_row = 260;
-  b.end_column = 360;
-  b.title = kTitle;
+  lakefile::LakeBase b = lakefile::make_lakebase({.points = 4,
+                                                  .record_length = 256,
+                                                  .frame = {3, 40, 258, 320, 260, 360},
+                                                  .title = kTitle,
+                                                  .bathymetry = {45.5f, 12.345f, 0.125f, 1234.5f, 1.0f, 0.0f},
+                                                  .days = 0});
   b.pixel_index = {1, 2, 41, 85};
   b.depths = {123, 0, -5, -10000};
-  b.bathymetry = {45.5f, 12.345f, 0.125f, 1234.5f, 1.0f, 0.0f};
-  b.records = 5;
   return b;
 }
 

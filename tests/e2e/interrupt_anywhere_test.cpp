@@ -18,7 +18,7 @@
 #include "e2e/programs.h"
 #include "support/run_binary.h"
 #include "support/spawn.h"
-#include "tools/lakebase_writer.h"
+#include "tools/lakebase_builder.h"
 
 namespace {
 
@@ -33,27 +33,12 @@ using testing_support::kPolls;
 constexpr int kPoints = 4000;
 
 lakefile::LakeBase year_base() {
-  lakefile::LakeBase b;
-  b.record_length = 48 + kPoints;
-  b.point_count = kPoints;
-  b.image_rows = 50;
-  b.image_columns = 80;
-  b.start_row = 300;
-  b.start_column = 400;
-  b.end_row = 350;
-  b.end_column = 480;
-  b.title = "Lake interrupted anywhere";
-  for (int i = 1; i <= kPoints; ++i) {
-    b.pixel_index.push_back(static_cast<std::int16_t>(i));
-    b.depths.push_back(static_cast<std::int16_t>(i % 300 - 10));
-  }
-  for (int d = 1; d <= 365; ++d) {
-    lakefile::DailyImage im;
-    im.head = {5.0f, 1.0f, 0.5f, 9.5f, 10.0f, 20.0f};
-    for (int j = 1; j <= kPoints; ++j) im.codes.push_back(static_cast<std::uint8_t>((d * 7 + j * 13) % 256));
-    b.days.push_back(im);
-  }
-  return b;
+  return lakefile::make_lakebase({.points = kPoints,
+                                  .frame = {50, 80, 300, 400, 350, 480},
+                                  .title = "Lake interrupted anywhere",
+                                  .depth = [](int i) { return static_cast<std::int16_t>(i % 300 - 10); },
+                                  .head = [](int) { return lakefile::RecordHead{5.0f, 1.0f, 0.5f, 9.5f, 10.0f, 20.0f}; },
+                                  .codes = {7, 13, 0}});
 }
 
 // The location rows of the extract, each with its line end: what the scratch

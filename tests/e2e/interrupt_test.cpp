@@ -25,7 +25,7 @@
 #include "support/run_binary.h"
 #include "support/spawn.h"
 #include "tools/climatol_writer.h"
-#include "tools/lakebase_writer.h"
+#include "tools/lakebase_builder.h"
 
 namespace {
 
@@ -45,27 +45,11 @@ using testing_support::is_prefix;
 // ---- GRIDPULL --------------------------------------------------------------------
 
 lakefile::LakeBase year_base() {
-  lakefile::LakeBase b;
-  b.record_length = 48 + 20;
-  b.point_count = 20;
-  b.image_rows = 4;
-  b.image_columns = 5;
-  b.start_row = 100;
-  b.start_column = 200;
-  b.end_row = 104;
-  b.end_column = 205;
-  b.title = "Interrupted lake, 30 chars....";
-  for (int i = 1; i <= 20; ++i) {
-    b.pixel_index.push_back(static_cast<std::int16_t>(i));
-    b.depths.push_back(static_cast<std::int16_t>(i * 3));
-  }
-  for (int d = 1; d <= 365; ++d) {
-    lakefile::DailyImage im;
-    im.head = {5.0f, 1.0f, 0.5f, 9.5f, 10.0f, 5.0f};
-    for (int j = 1; j <= 20; ++j) im.codes.push_back(static_cast<std::uint8_t>((d * 7 + j * 11) % 256));
-    b.days.push_back(im);
-  }
-  return b;
+  return lakefile::make_lakebase({.points = 20,
+                                  .frame = {4, 5, 100, 200, 104, 205},
+                                  .title = "Interrupted lake, 30 chars....",
+                                  .depth = [](int i) { return static_cast<std::int16_t>(i * 3); },
+                                  .codes = {7, 11, 0}});
 }
 
 // GRIDPULL started in `dir` with `answers`, its screen a pipe of one page
