@@ -38,7 +38,7 @@ void start_writing(Unit& u, Here here) {
     u.read_pos = u.read_len = 0;
     u.write_offset = at;
   }
-  u.mode = detail::TextMode::Write;
+  detail::set_mode(u, detail::TextMode::Write);
 }
 
 void start_reading(Unit& u, Here here) {
@@ -54,7 +54,7 @@ void start_reading(Unit& u, Here here) {
   } else if (u.mode == detail::TextMode::Opened) {
     u.read_offset = 0;
   }
-  u.mode = detail::TextMode::Read;
+  detail::set_mode(u, detail::TextMode::Read);
 }
 
 // The next block of the file's bytes; false at the end of them.
@@ -182,7 +182,7 @@ void create_new(int unit, std::string_view given, Here here) {
       detail::fatal_with(ErrorKind::CannotCreate, detail::report_of_name(name, unit, file.cause), here);
   }
   detail::enter_unit(*u, unit, detail::UnitKind::Text, name, file);
-  u->mode = detail::TextMode::Write;
+  detail::set_mode(*u, detail::TextMode::Write);
 }
 
 void replace_output_file(int unit, std::string_view name, Here here) {
@@ -196,7 +196,7 @@ void rewind_unit(int unit, Here here) {
   if (!detail::write_block(*u)) {
     detail::fatal_with(ErrorKind::WriteFailed, detail::report_of(*u, detail::RecordPart::Shown), here);
   }
-  u->mode = detail::TextMode::Read;
+  detail::set_mode(*u, detail::TextMode::Read);
   u->read_offset = 0;
   u->read_pos = u->read_len = 0;
   u->data_end = false;

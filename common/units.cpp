@@ -56,7 +56,7 @@ void enter_unit(Unit& u, int number, UnitKind kind, std::string_view name, const
   u.record = 0;
   u.column = 0;
   u.cause = Cause::None;
-  u.mode = TextMode::Opened;
+  set_mode(u, TextMode::Opened);
   u.read_offset = 0;
   u.read_pos = u.read_len = 0;
   u.data_end = false;
