@@ -73,19 +73,19 @@ bool find_without_case(std::string_view name, Path& found) {
   return any;
 }
 
+OpenStatus refused(int error, Cause& cause) {
+  if (error == ENOENT || error == ENOTDIR) return OpenStatus::Missing;
+  if (error == EMFILE || error == ENFILE) return OpenStatus::TooMany;
+  cause = cause_of(error);
+  return OpenStatus::Access;
+}
+
+// Read only: closing it tells no watcher of a change, and a device or a pipe
+// planted under the name is never opened for writing. O_NONBLOCK: a FIFO of
+// the name must not hang the open; the check on the descriptor refuses it.
 OpenStatus open_path(const Path& path, int& fd, Cause& cause) {
-  // O_NONBLOCK: a FIFO of the name must not hang the open; it is refused below.
-  constexpr int kFlags = O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
-  fd = ::open(path.c_str(), O_RDWR | kFlags);
-  if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM || errno == ETXTBSY || errno == EISDIR)) {
-    fd = ::open(path.c_str(), O_RDONLY | kFlags);
-  }
-  if (fd < 0) {
-    if (errno == ENOENT || errno == ENOTDIR) return OpenStatus::Missing;
-    if (errno == EMFILE || errno == ENFILE) return OpenStatus::TooMany;
-    cause = cause_of(errno);
-    return OpenStatus::Access;
-  }
+  fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) return refused(errno, cause);
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     cause = S_ISDIR(st.st_mode) ? Cause::Folder : Cause::NotAFile;
@@ -106,6 +106,10 @@ OpenStatus open_existing(std::string_view name, OpenFile& file) {
   OpenStatus status = open_path(file.path, file.fd, file.cause);
   if (status == OpenStatus::Missing && !name.empty() && find_without_case(name, file.path)) {
     status = open_path(file.path, file.fd, file.cause);
+  }
+  struct stat st {};
+  if (status == OpenStatus::Missing && ::lstat(file.path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+    file.cause = Cause::DanglingLink;
   }
   return status;
 }

@@ -34,8 +34,8 @@ struct OpenFile {
   Cause cause = Cause::None;  // why the open or creation failed
 };
 
-// An existing regular file, for reading and writing or, when refused, for
-// reading only. A name with "/" is never looked up: Missing.
+// An existing regular file, for reading only. A name with "/" is never looked up:
+// Missing; a name that is a symbolic link to nothing is Missing with that cause.
 OpenStatus open_existing(std::string_view name, OpenFile& file);
 // A new file, exclusively, with the name as given, read and write for its
 // owner whatever the umask (on MS-DOS a new file is never read-only).

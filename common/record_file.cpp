@@ -27,7 +27,7 @@ void open_record_file(int unit, std::string_view given, std::int32_t record_leng
     case platform::OpenStatus::Ok:
       break;
     case platform::OpenStatus::Missing:
-      detail::fatal_with(ErrorKind::FileMissing, detail::report_of_name(name, unit), here);
+      detail::fatal_with(ErrorKind::FileMissing, detail::report_of_name(name, unit, file.cause), here);
     case platform::OpenStatus::Access:
       detail::fatal_with(ErrorKind::FileAccess, detail::report_of_name(name, unit, file.cause), here);
     case platform::OpenStatus::TooMany:

@@ -12,6 +12,8 @@
 namespace lake {
 
 // Existing file open with an error branch: false when it cannot be opened.
+// For reading only: the replacement only checks the read-only attribute and
+// deletes it, and a close without writing is no change to a file's watchers.
 bool open_existing(int unit, std::string_view name, Here here = Here::current());
 void create_new(int unit, std::string_view name, Here here = Here::current());
 // Open as existing; if that worked, close with deletion; create anew.

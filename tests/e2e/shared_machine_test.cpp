@@ -129,6 +129,9 @@ INSTANTIATE_TEST_SUITE_P(
                       ASSERT_EQ(::symlink("/dev/null", d.file("ASC_PROF.SUP").c_str()), 0);
                     },
                     {}, "File already exists: it is a device or a pipe, not a file, FILE=ASC_PROF.SUP, UNIT=2"},
+        MessageCase{"DataBaseIsALinkToNothing", false,
+                    [](const ScratchDir& d) { ASSERT_EQ(::symlink("NOWHERE.SUP", d.file("LAKEBASE.SUP").c_str()), 0); },
+                    {}, "File not found: it is a symbolic link to nothing, FILE=LAKEBASE.SUP, UNIT=11"},
         MessageCase{"ReportNameIsALinkToNothing", true,
                     [](const ScratchDir& d) {
                       profile_in(d);

@@ -209,6 +209,7 @@ struct NameCase {
   const char* on_disk;  // nullptr: no file
   std::string given;    // the program's fixed-length text
   std::string report_head;  // empty: opens
+  const char* link_to = nullptr;  // on_disk is a symbolic link to this name
 };
 
 void PrintTo(const NameCase& c, std::ostream* os) { *os << c.name; }
@@ -218,7 +219,11 @@ class RecordFileNames : public ::testing::TestWithParam<NameCase> {};
 TEST_P(RecordFileNames, Open) {
   const NameCase& c = GetParam();
   ScratchDir dir;
-  if (c.on_disk != nullptr) write_file(dir.file(c.on_disk), data_base(256, 256));
+  if (c.link_to != nullptr) {
+    ASSERT_EQ(::symlink(c.link_to, dir.file(c.on_disk).c_str()), 0);
+  } else if (c.on_disk != nullptr) {
+    write_file(dir.file(c.on_disk), data_base(256, 256));
+  }
   ::mkdir(dir.file("sub").c_str(), 0700);
   write_file(dir.file("sub/LAKEBASE.SUP"), data_base(256, 256));
   struct RemoveSub {
@@ -253,6 +258,11 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{"BlankInsideTheCode", "CLIMATOL.S", "CLIMATOL.S P", ""},
         NameCase{"SlashIsNeverFollowed", nullptr, "sub/LAKEBASE.SUP",
                  "File not found, FILE=sub/LAKEBASE.SUP, UNIT=11"},
+        NameCase{"LinkToNothing", "LAKEBASE.SUP", "LAKEBASE.SUP",
+                 "File not found: it is a symbolic link to nothing, FILE=LAKEBASE.SUP, UNIT=\r\n11", "NOWHERE.SUP"},
+        NameCase{"LinkToNothingInOtherCase", "lakebase.sup", "LAKEBASE.SUP",
+                 "File not found: it is a symbolic link to nothing, FILE=LAKEBASE.SUP, UNIT=\r\n11", "NOWHERE.SUP"},
+        NameCase{"LinkToAFileOpens", "LAKEBASE.SUP", "LAKEBASE.SUP", "", "sub/LAKEBASE.SUP"},
         NameCase{"DirectoryIsNoFile", nullptr, "sub", "File cannot be opened: it is a folder, not a file, FILE=sub, UNIT=11"},
         NameCase{"NameOf52Characters", nullptr, std::string(52, 'N'),
                  "File name longer than 51 characters, FILE=\r\n" + std::string(52, 'N') + ", UNIT=11"}),
