@@ -1,7 +1,6 @@
 #include "common/text_file.h"
 
 #include <array>
-#include <cerrno>
 #include <cstring>
 
 #include "common/chars.h"
@@ -59,15 +58,15 @@ void start_reading(Unit& u, Here here) {
 
 // The next block of the file's bytes; false at the end of them.
 [[gnu::noinline]] bool refill(Unit& u, Here here) {
-  const long n = platform::read_at(u.fd.load(), u.block.data(), u.block.size(), u.read_offset);
-  if (n < 0) {
-    u.cause = platform::cause_of(errno);
+  const platform::ReadResult got = platform::read_at(u.fd.load(), u.block.data(), u.block.size(), u.read_offset);
+  if (got.failed()) {
+    u.cause = got.cause;
     detail::fatal_with(ErrorKind::ReadFailed, detail::report_of(u, detail::RecordPart::Shown), here);
   }
-  if (n == 0) return false;
-  u.read_len = static_cast<std::size_t>(n);
+  if (got.bytes == 0) return false;
+  u.read_len = static_cast<std::size_t>(got.bytes);
   u.read_pos = 0;
-  u.read_offset += n;
+  u.read_offset += got.bytes;
   return true;
 }
 

@@ -1,6 +1,5 @@
 #include "common/units.h"
 
-#include <cerrno>
 #include <cstring>
 
 #include "common/interrupt.h"
@@ -113,8 +112,8 @@ bool close_entry(Unit& u, Disposition disposition, Failure& failure) {
   if (!write_block(u)) fail(ErrorKind::WriteFailed, RecordPart::Shown);
   const int fd = u.fd.load();
   const bool read_only = disposition == Disposition::Delete && platform::is_read_only(fd);
-  if (!platform::close_file(fd)) {
-    u.cause = platform::cause_of(errno);
+  if (const Cause cause = platform::close_file(fd); cause != Cause::None) {
+    u.cause = cause;
     fail(ErrorKind::CannotClose, RecordPart::Omitted);
   }
   // A file is deleted only after a clean close; a read-only one stays as it is.
