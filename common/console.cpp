@@ -2,7 +2,6 @@
 
 #include <array>
 #include <atomic>
-#include <cerrno>
 #include <cstring>
 
 #include "common/chars.h"
@@ -149,13 +148,13 @@ enum : int { kEnd = -1, kFail = -2 };
 
 int next_input_byte() {
   if (g_in.pos == g_in.size) {
-    const long n = platform::read_some(g_in.fd, g_in.buffer.data(), kInBytes);
-    if (n < 0) {
-      g_in.cause = platform::cause_of(errno);
+    const platform::ReadResult got = platform::read_some(g_in.fd, g_in.buffer.data(), kInBytes);
+    if (got.failed()) {
+      g_in.cause = got.cause;
       return kFail;
     }
-    if (n == 0) return kEnd;
-    g_in.size = static_cast<std::size_t>(n);
+    if (got.bytes == 0) return kEnd;
+    g_in.size = static_cast<std::size_t>(got.bytes);
     g_in.pos = 0;
   }
   return static_cast<unsigned char>(g_in.buffer[g_in.pos++]);

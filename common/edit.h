@@ -9,10 +9,9 @@
 #include <cstdint>
 #include <string_view>
 
-namespace lake {
+#include "common/limits.h"
 
-// Largest d of Fw.d that layouts may hold.
-inline constexpr int kMaxDecimals = 18;
+namespace lake {
 
 // 10^0 to 10^63 in extended precision, each the one before times ten: the
 // first kExactPowersOfTen are exact, the others only good for leading digits.

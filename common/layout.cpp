@@ -3,7 +3,6 @@
 #include <string>
 
 #include "common/chars.h"
-#include "common/edit.h"
 #include "common/limits.h"
 #include "common/layout.h"
 

@@ -14,6 +14,8 @@ inline constexpr std::size_t kPastLine = 14;
 // Room for a line edited in place: the line, its CR LF and the bytes an
 // editor may write past them.
 inline constexpr std::size_t kLineRoom = kMaxLine + kLineEnd + kPastLine;
+// Largest d of Fw.d that layouts may hold.
+inline constexpr int kMaxDecimals = 18;
 // Longest file name the file system is asked for.
 inline constexpr std::size_t kMaxName = 51;
 // Lines reach the file system in blocks of this size; a record read uses the

@@ -23,6 +23,8 @@ void Path::assign(std::string_view name) {
   chars[size] = '\0';
 }
 
+namespace {
+
 Cause cause_of(int error) {
   switch (error) {
     case EISDIR: return Cause::Folder;
@@ -43,6 +45,8 @@ Cause cause_of(int error) {
     default: return Cause::Other;
   }
 }
+
+}  // namespace
 
 namespace {
 
@@ -160,9 +164,9 @@ bool is_read_only(int fd) {
 
 Cause remove_file(const Path& path) { return ::unlink(path.c_str()) == 0 ? Cause::None : cause_of(errno); }
 
-bool close_file(int fd) {
+Cause close_file(int fd) {
   // Linux releases the descriptor even when close reports EINTR: no retry.
-  return ::close(fd) == 0 || errno == EINTR;
+  return ::close(fd) == 0 || errno == EINTR ? Cause::None : cause_of(errno);
 }
 
 std::int64_t file_size(int fd) {
@@ -200,24 +204,25 @@ void write_if_ready(int fd, const void* data, std::size_t size) {
   }
 }
 
-long read_at(int fd, void* data, std::size_t size, std::int64_t offset) {
+ReadResult read_at(int fd, void* data, std::size_t size, std::int64_t offset) {
   char* p = static_cast<char*>(data);
   std::size_t got = 0;
   while (got < size) {
     const ssize_t n = ::pread(fd, p + got, size - got, static_cast<off_t>(offset) + static_cast<off_t>(got));
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return -1;
+    if (n < 0) return {-1, cause_of(errno)};
     if (n == 0) break;
     got += static_cast<std::size_t>(n);
   }
-  return static_cast<long>(got);
+  return {static_cast<long>(got), Cause::None};
 }
 
-long read_some(int fd, void* data, std::size_t size) {
+ReadResult read_some(int fd, void* data, std::size_t size) {
   for (;;) {
     const ssize_t n = ::read(fd, data, size);
     if (n < 0 && errno == EINTR) continue;
-    return static_cast<long>(n);
+    if (n < 0) return {-1, cause_of(errno)};
+    return {static_cast<long>(n), Cause::None};
   }
 }
 

@@ -26,8 +26,6 @@ struct Path {
 enum class OpenStatus : std::uint8_t { Ok, Missing, Access, TooMany };
 enum class CreateStatus : std::uint8_t { Ok, Exists, TooMany, Failed };
 
-Cause cause_of(int error);
-
 struct OpenFile {
   int fd = -1;
   Path path;  // the name found on disk
@@ -47,7 +45,8 @@ CreateStatus create_new(std::string_view name, OpenFile& file);
 bool is_read_only(int fd);
 // Cause::None when the file is deleted.
 Cause remove_file(const Path& path);
-bool close_file(int fd);
+// Cause::None when closed.
+Cause close_file(int fd);
 std::int64_t file_size(int fd);  // -1 when unknown
 // Cuts the file at `size` and puts the write position there.
 bool cut_file(int fd, std::int64_t size);
@@ -59,9 +58,16 @@ Cause write_all(int fd, const void* data, std::size_t size);
 // From the stop handler: only what the stream takes at once, so a screen
 // that nobody reads cannot hold the end of the run.
 void write_if_ready(int fd, const void* data, std::size_t size);
-// -1 on failure (errno tells why), 0 at the end of the data.
-long read_at(int fd, void* data, std::size_t size, std::int64_t offset);
-long read_some(int fd, void* data, std::size_t size);
+// What a read gave: its bytes (0 at the end of the data), or why it failed.
+struct ReadResult {
+  long bytes = 0;
+  Cause cause = Cause::None;
+  bool failed() const { return cause != Cause::None; }
+};
+// As many bytes as the file has up to `size`, from `offset` on.
+ReadResult read_at(int fd, void* data, std::size_t size, std::int64_t offset);
+// What the stream has now, at least a byte unless at its end.
+ReadResult read_some(int fd, void* data, std::size_t size);
 
 // Extended precision (64-bit significand), rounding to nearest.
 void set_extended_precision();

@@ -1,5 +1,4 @@
 // Record files: fixed-length records by record number, read field by field.
-#include <cerrno>
 #include <cstring>
 
 #include "common/record_file.h"
@@ -84,10 +83,10 @@ void read_record(int unit, std::int32_t record, std::span<const RecordTarget> fi
   }
   if (wanted > 0) {
     const std::int64_t at = std::int64_t{record - 1} * u->record_length;
-    const long got = platform::read_at(u->fd.load(), u->block.data(), wanted, at);
-    if (got != static_cast<long>(wanted)) {
+    const platform::ReadResult got = platform::read_at(u->fd.load(), u->block.data(), wanted, at);
+    if (got.failed() || got.bytes != static_cast<long>(wanted)) {
       // A file cut while it was read ends early; anything else the system says.
-      u->cause = got < 0 ? platform::cause_of(errno) : Cause::Shortened;
+      u->cause = got.failed() ? got.cause : Cause::Shortened;
       detail::fatal_with(ErrorKind::ReadFailed, detail::report_of(*u, RecordPart::Shown), here);
     }
   }

@@ -91,6 +91,9 @@ class RowPlan {
   // straight from the field's table.
   // `count` may be a std::integral_constant: a row of a fixed width is
   // then edited without a loop count.
+  // Measured against the span overload (pinned Release, the largest run of
+  // all four kinds): that path takes about 1.5 times as long (2.4 times the
+  // instructions), so this one stays.
   template <class First, class Count, class ValueAt>
   std::size_t edit(std::span<char> room, First first, Count count, ValueAt value_at,
                    const std::source_location& here) const;
@@ -153,6 +156,8 @@ class RowPlan {
   std::array<Run, kMaxFields> runs_{};
   std::size_t run_count_ = 0;
   // A label field, then one run of all the other fields: most tables' rows.
+  // Edited without the loop over runs, which saves about 8% of the largest
+  // run's time (a fifth of its instructions), measured pinned in Release.
   bool label_and_run_ = false;
   std::size_t count_ = 0;  // fields
   // With k values: the row's length (the fields before k and the fixed

@@ -1,7 +1,6 @@
 #include "common/text_file.h"
 
 #include <array>
-#include <cerrno>
 #include <cstring>
 
 #include "common/chars.h"
@@ -38,7 +37,7 @@ void start_writing(Unit& u, Here here) {
     u.read_pos = u.read_len = 0;
     u.write_offset = at;
   }
-  u.mode = detail::TextMode::Write;
+  detail::set_mode(u, detail::TextMode::Write);
 }
 
 void start_reading(Unit& u, Here here) {
@@ -54,20 +53,20 @@ void start_reading(Unit& u, Here here) {
   } else if (u.mode == detail::TextMode::Opened) {
     u.read_offset = 0;
   }
-  u.mode = detail::TextMode::Read;
+  detail::set_mode(u, detail::TextMode::Read);
 }
 
 // The next block of the file's bytes; false at the end of them.
 [[gnu::noinline]] bool refill(Unit& u, Here here) {
-  const long n = platform::read_at(u.fd.load(), u.block.data(), u.block.size(), u.read_offset);
-  if (n < 0) {
-    u.cause = platform::cause_of(errno);
+  const platform::ReadResult got = platform::read_at(u.fd.load(), u.block.data(), u.block.size(), u.read_offset);
+  if (got.failed()) {
+    u.cause = got.cause;
     detail::fatal_with(ErrorKind::ReadFailed, detail::report_of(u, detail::RecordPart::Shown), here);
   }
-  if (n == 0) return false;
-  u.read_len = static_cast<std::size_t>(n);
+  if (got.bytes == 0) return false;
+  u.read_len = static_cast<std::size_t>(got.bytes);
   u.read_pos = 0;
-  u.read_offset += n;
+  u.read_offset += got.bytes;
   return true;
 }
 
@@ -182,7 +181,7 @@ void create_new(int unit, std::string_view given, Here here) {
       detail::fatal_with(ErrorKind::CannotCreate, detail::report_of_name(name, unit, file.cause), here);
   }
   detail::enter_unit(*u, unit, detail::UnitKind::Text, name, file);
-  u->mode = detail::TextMode::Write;
+  detail::set_mode(*u, detail::TextMode::Write);
 }
 
 void replace_output_file(int unit, std::string_view name, Here here) {
@@ -196,7 +195,7 @@ void rewind_unit(int unit, Here here) {
   if (!detail::write_block(*u)) {
     detail::fatal_with(ErrorKind::WriteFailed, detail::report_of(*u, detail::RecordPart::Shown), here);
   }
-  u->mode = detail::TextMode::Read;
+  detail::set_mode(*u, detail::TextMode::Read);
   u->read_offset = 0;
   u->read_pos = u->read_len = 0;
   u->data_end = false;

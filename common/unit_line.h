@@ -1,7 +1,7 @@
 // One way into a unit for a line, the screen and a text file alike: room
-// for the line, then its commit. The layout walk, the message lines and the
-// row plans only edit into the room; the choice between a file and the
-// screen is made here.
+// for the line, then its commit. The message lines and the row plans edit
+// into the room; the layout walk builds each line in its own buffer, which
+// its sink copies in. The choice between a file and the screen is made here.
 #pragma once
 
 #include <cassert>

@@ -1,6 +1,5 @@
 #include "common/units.h"
 
-#include <cerrno>
 #include <cstring>
 
 #include "common/interrupt.h"
@@ -56,7 +55,7 @@ void enter_unit(Unit& u, int number, UnitKind kind, std::string_view name, const
   u.record = 0;
   u.column = 0;
   u.cause = Cause::None;
-  u.mode = TextMode::Opened;
+  set_mode(u, TextMode::Opened);
   u.read_offset = 0;
   u.read_pos = u.read_len = 0;
   u.data_end = false;
@@ -113,8 +112,8 @@ bool close_entry(Unit& u, Disposition disposition, Failure& failure) {
   if (!write_block(u)) fail(ErrorKind::WriteFailed, RecordPart::Shown);
   const int fd = u.fd.load();
   const bool read_only = disposition == Disposition::Delete && platform::is_read_only(fd);
-  if (!platform::close_file(fd)) {
-    u.cause = platform::cause_of(errno);
+  if (const Cause cause = platform::close_file(fd); cause != Cause::None) {
+    u.cause = cause;
     fail(ErrorKind::CannotClose, RecordPart::Omitted);
   }
   // A file is deleted only after a clean close; a read-only one stays as it is.

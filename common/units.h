@@ -2,8 +2,21 @@
 // number of entries. A unit knows its name and where it stands, so that any
 // failure can name them.
 //
-// An entry is free (open false) or open as a record file or a text file; a
-// text file is Opened (nothing done yet), writing or reading. Only an
+// An entry is free (open false) or open as a record file or a text file.
+// A text file's mode changes only through set_mode, which checks it in
+// debug builds:
+//
+//   (free entry) -> Opened   entered into the table, nothing done yet
+//   Opened -> Write          created, or its first line written
+//   Opened -> Read           its first line read, or rewound
+//   Write  -> Read           rewound, or read on from where writing stopped
+//   Read   -> Write          written after reading: the file is cut there
+//   Read   -> Read           rewound
+//
+// Nothing goes back to Opened while open, and Write -> Write is no change
+// (a caller that thinks it starts writing is wrong about the unit).
+//
+// Only an
 // entry's open flag, its descriptor and its block's bytes from `sent` to
 // `held` are read by the stop's end (interrupt.h): open and fd change under
 // the hold, `held` is stored after the bytes it counts, and a line that
@@ -12,6 +25,7 @@
 #pragma once
 
 #include <array>
+#include <cassert>
 #include <atomic>
 #include <cstdint>
 #include <span>
@@ -35,6 +49,19 @@ namespace lake::detail {
 
 enum class UnitKind : std::uint8_t { Record, Text };
 enum class TextMode : std::uint8_t { Opened, Write, Read };
+
+// The changes of an open text unit's mode drawn above.
+constexpr bool mode_change_allowed(TextMode from, TextMode to) {
+  switch (to) {
+    case TextMode::Opened:
+      return false;
+    case TextMode::Write:
+      return from != TextMode::Write;
+    case TextMode::Read:
+      return true;
+  }
+  return false;
+}
 
 static_assert(std::atomic<bool>::is_always_lock_free);
 static_assert(std::atomic<int>::is_always_lock_free);
@@ -70,6 +97,12 @@ struct Unit {
 
   std::string_view name_view() const { return {name.data(), name_size}; }
 };
+
+// Every change of a unit's mode; a free entry only enters as Opened.
+inline void set_mode(Unit& u, TextMode to) {
+  assert(u.open.load(std::memory_order_relaxed) ? mode_change_allowed(u.mode, to) : to == TextMode::Opened);
+  u.mode = to;
+}
 
 UnitReport report_of(const Unit& u, RecordPart part);
 UnitReport report_of_name(std::string_view name, int number, Cause cause = Cause::None);

@@ -5,7 +5,7 @@
 #include "common/chars.h"
 #include "common/fatal.h"
 #include "common/layout_io.h"
-#include "depthnorm/run_state.h"
+#include "depthnorm/routines.h"
 
 namespace depthnorm {
 namespace {

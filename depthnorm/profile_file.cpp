@@ -6,7 +6,7 @@
 #include "common/fatal.h"
 #include "common/layout_io.h"
 #include "common/record_file.h"
-#include "depthnorm/run_state.h"
+#include "depthnorm/routines.h"
 
 namespace depthnorm {
 

@@ -9,7 +9,7 @@
 #include "common/layout_io.h"
 #include "common/row_plan.h"
 #include "depthnorm/layouts.h"
-#include "depthnorm/run_state.h"
+#include "depthnorm/routines.h"
 
 namespace depthnorm {
 namespace {

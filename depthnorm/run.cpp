@@ -10,7 +10,7 @@
 #include "common/record_file.h"
 #include "common/text_file.h"
 #include "depthnorm/layouts.h"
-#include "depthnorm/run_state.h"
+#include "depthnorm/routines.h"
 
 namespace depthnorm {
 namespace {

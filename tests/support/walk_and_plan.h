@@ -23,7 +23,8 @@ struct Planned {
 std::string walked(const lake::Layout& layout, const std::vector<lake::RowValue>& values,
                    std::source_location here = std::source_location::current());
 
-// The row as the plan edits it; the room's bytes past the row are left alone.
+// The row as the plan edits it; the room's bytes past the row (a plan may
+// write up to a slot there) are not compared.
 // The typed edits, with the values after the first, must give the same row.
 std::string planned(const lake::RowPlan& plan, const std::vector<lake::RowValue>& values,
                     std::source_location here = std::source_location::current());

@@ -8,7 +8,7 @@
 
 #include "common/fatal.h"
 #include "common/run.h"
-#include "depthnorm/run_state.h"
+#include "depthnorm/routines.h"
 
 namespace {
 

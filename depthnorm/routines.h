@@ -1,4 +1,4 @@
-// DEPTHNORM's tables, files and routines. The main routine owns every table
+// DEPTHNORM's tables, units and routines. The main routine owns every table
 // for the whole run; the routines take them by reference and keep nothing.
 #pragma once
 
