@@ -223,13 +223,15 @@ TEST(RunEnd, EachRunStartsAfresh) {
   });
   ASSERT_EQ(first.status, 4);
   EXPECT_EQ(first.out, "\r\nPrompt: ");
-  // A run that ends by an exception of its own leaves its units open.
+  // A run that ends by an exception it does not know (none of the
+  // standard ones, which end it as a fault) leaves its units open.
+  struct NotARunEnd {};
   EXPECT_THROW(run_in(dir, "GRIDPULL",
                       [] {
                         for (int unit = 20; unit < 36; ++unit) lake::open_existing(unit, "DATAOUT.SUP");
-                        throw std::runtime_error("not a run end");
+                        throw NotARunEnd{};
                       }),
-               std::runtime_error);
+               NotARunEnd);
   int line = 0;
   const Outcome second = run_in(dir, "DEPTHNORM", [&] {
     lake::write(lake::kConsole, kPlain);
@@ -246,7 +248,8 @@ TEST(RunEnd, EachRunStartsAfresh) {
 
 TEST(RunEnd, EveryKindHasItsOwnMessage) {
   std::set<std::string> seen;
-  for (int k = static_cast<int>(lake::ErrorKind::FileMissing); k <= static_cast<int>(lake::ErrorKind::NonFinite); ++k) {
+  constexpr int kLast = static_cast<int>(lake::ErrorKind::InternalFault);
+  for (int k = static_cast<int>(lake::ErrorKind::FileMissing); k <= kLast; ++k) {
     const std::string_view m = lake::message_of(static_cast<lake::ErrorKind>(k));
     EXPECT_FALSE(m.empty()) << k;
     EXPECT_TRUE(seen.emplace(m).second) << m;
