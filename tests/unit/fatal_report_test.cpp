@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <new>
 #include <set>
 #include <source_location>
 #include <stdexcept>
@@ -244,6 +245,37 @@ TEST(RunEnd, EachRunStartsAfresh) {
   EXPECT_EQ(second.err,
             "\r\nSubscript out of range\r\n in DEPTHNORM line " + std::to_string(line) + kOfThisFile + "\r\n");
   EXPECT_EQ(testing_support::read_file(dir.file("DATAOUT.SUP")), "again\r\n");
+}
+
+// A check of the program's own that fails (a standard exception) ends the
+// run as a fatal error does: the lines written are in the file, the screen
+// gets its advance, the report says it is an internal fault, status 4.
+TEST(RunEnd, AFailedInternalCheckEndsAsAFatalError) {
+  struct FaultCase {
+    const char* name;
+    std::function<void()> fault;
+    std::string report;
+  };
+  const FaultCase cases[] = {
+      {"LogicError", [] { throw std::logic_error("a check failed"); }, "\r\nInternal fault: a check failed\r\n"},
+      {"NoMemory", [] { throw std::bad_alloc(); }, "\r\nInternal fault: std::bad_alloc\r\n"},
+  };
+  for (const FaultCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchDir dir;
+    static const lake::Layout kPlain("' plain'");
+    const Outcome o = run_in(dir, "GRIDPULL", [&] {
+      lake::write(lake::kConsole, kPlain);
+      lake::replace_output_file(12, "DATAOUT.SUP");
+      lake::message(12, {"one"});
+      lake::message(12, {"two"});
+      c.fault();
+    });
+    EXPECT_EQ(o.status, 4);
+    EXPECT_EQ(o.out, "\r\nplain\r\n");
+    EXPECT_EQ(o.err, c.report);
+    EXPECT_EQ(testing_support::read_file(dir.file("DATAOUT.SUP")), "one\r\ntwo\r\n");
+  }
 }
 
 TEST(RunEnd, EveryKindHasItsOwnMessage) {
