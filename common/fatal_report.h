@@ -42,7 +42,6 @@ struct RoutineEntry {
 struct ReportText {
   std::array<char, 16384> chars{};  // far more than 64 routines of the programs' names take
   std::size_t size = 0;
-  std::string_view view() const { return {chars.data(), size}; }
 };
 
 // An empty message names the kind by its number. A report longer than the
