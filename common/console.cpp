@@ -259,6 +259,8 @@ void console_set_read_column(std::int64_t column) { g_in.column = column; }
 bool console_close() {
   if (g_out.closed) return true;
   g_out.closed = true;
+  // The advance is this close's from here: a stop at its write must not send it again.
+  g_out.shown_closed.store(true);
   if (g_out.in_use) {
     if (g_out.after_read) {
       put_raw("\r");

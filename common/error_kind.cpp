@@ -28,6 +28,7 @@ std::string_view message_of(ErrorKind kind) {
     case ErrorKind::LogDomain: return "Logarithm of zero or a negative number";
     case ErrorKind::TanDomain: return "Tangent argument out of range";
     case ErrorKind::NonFinite: return "Real value not finite in I or F field";
+    case ErrorKind::InternalFault: return "Internal fault";
   }
   return {};
 }
@@ -66,13 +67,14 @@ void add(Message& m, std::string_view t) {
 
 }  // namespace
 
-Message message_with(ErrorKind kind, Cause cause) {
+Message message_with(ErrorKind kind, Cause cause) { return message_with(kind, cause_text(cause)); }
+
+Message message_with(ErrorKind kind, std::string_view detail) {
   Message m;
   add(m, message_of(kind));
-  const std::string_view why = cause_text(cause);
-  if (!why.empty() && m.size > 0) {
+  if (!detail.empty() && m.size > 0) {
     add(m, ": ");
-    add(m, why);
+    add(m, detail);
   }
   return m;
 }

@@ -35,6 +35,7 @@ enum class ErrorKind : std::uint8_t {
   LogDomain,
   TanDomain,
   NonFinite,         // a real without a finite value edited by I or F
+  InternalFault,     // a check of the program's own failed: a fault of the build, not of the data
 };
 
 std::string_view message_of(ErrorKind kind);
@@ -67,5 +68,7 @@ struct Message {
   std::string_view view() const { return {chars.data(), size}; }
 };
 Message message_with(ErrorKind kind, Cause cause);
+// The kind's message, then what the failed check said.
+Message message_with(ErrorKind kind, std::string_view detail);
 
 }  // namespace lake

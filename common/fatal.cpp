@@ -1,9 +1,12 @@
 #include "common/fatal.h"
 
 #include <array>
+#include <atomic>
+#include <span>
 #include <string_view>
 
 #include "common/interrupt.h"
+#include "common/platform.h"
 
 namespace lake {
 namespace {
@@ -20,16 +23,12 @@ constexpr int kMaxFrames = 64;
 std::array<Frame, kMaxFrames> g_frames;
 int g_depth = 0;
 
-// The error being ended, as its report will show it.
-struct Pending {
-  bool active = false;
-  ErrorKind kind = ErrorKind::NoMemory;
-  bool with_unit = false;
-  detail::UnitReport unit;
-  std::array<detail::RoutineEntry, kMaxFrames> chain;
-  int depth = 0;
-};
-Pending g_pending;
+// The error being ended: the first, its report made at the error.
+bool g_active = false;
+detail::ReportText g_report;
+enum : int { kNoReport, kReportReady, kReportSent };
+std::atomic<int> g_report_state{kNoReport};
+std::atomic<int> g_report_fd{2};
 
 std::string_view without_folder(const char* path) {
   const std::string_view p(path);
@@ -37,41 +36,58 @@ std::string_view without_folder(const char* path) {
   return slash == std::string_view::npos ? p : p.substr(slash + 1);
 }
 
-[[noreturn]] void end_fatal(ErrorKind kind, const detail::UnitReport* report, Here loc) {
-  if (g_pending.active) throw RunEnd{4};  // the first error is the one reported
-  // A stop waits until the report is out.
-  detail::hold_interrupt();
-  g_pending.active = true;
-  g_pending.kind = kind;
-  g_pending.with_unit = report != nullptr;
-  if (report != nullptr) g_pending.unit = *report;
-  g_pending.depth = g_depth;
+[[noreturn]] void end_fatal(ErrorKind kind, const detail::UnitReport* report, std::string_view detail, Here loc) {
+  if (g_active) throw RunEnd{4};  // the first error is the one reported
+  g_active = true;
+  std::array<detail::RoutineEntry, kMaxFrames> chain;
   for (int i = 0; i < g_depth; ++i) {
     const Frame& f = g_frames[static_cast<std::size_t>(g_depth - 1 - i)];
-    g_pending.chain[static_cast<std::size_t>(i)] = {f.name, i == 0 ? loc.line() : f.line,
-                                                    without_folder(i == 0 ? loc.file_name() : f.file)};
+    chain[static_cast<std::size_t>(i)] = {f.name, i == 0 ? loc.line() : f.line,
+                                          without_folder(i == 0 ? loc.file_name() : f.file)};
+  }
+  const Message message = report != nullptr ? message_with(kind, report->cause) : message_with(kind, detail);
+  detail::make_report(g_report, kind, message.view(), report,
+                      std::span<const detail::RoutineEntry>(chain.data(), static_cast<std::size_t>(g_depth)));
+  {
+    // From here a stop ends the run as this error does: status 4, the report sent.
+    detail::InterruptHold hold;
+    g_report_state.store(kReportReady);
+    detail::end_under_way(4);
   }
   throw RunEnd{4};
 }
 
-}  // namespace
-
-void fatal(ErrorKind kind, Here loc) { end_fatal(kind, nullptr, loc); }
-
-void detail::fatal_with(ErrorKind kind, const UnitReport& report, Here loc) { end_fatal(kind, &report, loc); }
-
-void detail::write_fatal_report(int fd) {
-  if (!g_pending.active) return;
-  const Message message = message_with(g_pending.kind, g_pending.with_unit ? g_pending.unit.cause : Cause::None);
-  write_report(fd, g_pending.kind, message.view(), g_pending.with_unit ? &g_pending.unit : nullptr,
-               std::span<const RoutineEntry>(g_pending.chain.data(), static_cast<std::size_t>(g_pending.depth)));
-  g_pending.active = false;
-  release_interrupt();
+// Exactly one of the run's end and the stop's end sends the report.
+bool take_report() {
+  int ready = kReportReady;
+  return g_report_state.compare_exchange_strong(ready, kReportSent);
 }
 
-void detail::reset_routines() {
+}  // namespace
+
+void fatal(ErrorKind kind, Here loc) { end_fatal(kind, nullptr, {}, loc); }
+
+void detail::fatal_with(ErrorKind kind, const UnitReport& report, Here loc) { end_fatal(kind, &report, {}, loc); }
+
+void detail::internal_fault(std::string_view what) {
+  end_fatal(ErrorKind::InternalFault, nullptr, what, Here::current());
+}
+
+void detail::write_fatal_report() {
+  if (!take_report()) return;
+  // A failure changes nothing: the status is 4 all the same.
+  platform::write_all(g_report_fd.load(), g_report.chars.data(), g_report.size);
+}
+
+void detail::write_fatal_report_on_stop() {
+  if (take_report()) platform::write_if_ready(g_report_fd.load(), g_report.chars.data(), g_report.size);
+}
+
+void detail::reset_routines(int report_fd) {
   g_depth = 0;
-  g_pending.active = false;
+  g_active = false;
+  g_report_state.store(kNoReport);
+  g_report_fd.store(report_fd);
 }
 
 Routine::Routine(const char* name, Here call) {

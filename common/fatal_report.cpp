@@ -20,10 +20,7 @@ constexpr std::size_t kNumberRoom = 74;  // a number begins a new line from this
 // more, numbers from column 74 on, and no character goes past column 80.
 class Report {
  public:
-  explicit Report(int fd) : fd_(fd) {}
-  ~Report() { flush(); }
-  Report(const Report&) = delete;
-  Report& operator=(const Report&) = delete;
+  explicit Report(ReportText& text) : text_(text) { text_.size = 0; }
 
   void new_line() {
     raw('\r');
@@ -62,25 +59,18 @@ class Report {
     ++column_;
   }
   void raw(char c) {
-    if (size_ == buffer_.size()) flush();
-    buffer_[size_++] = c;
-  }
-  void flush() {
-    platform::write_all(fd_, buffer_.data(), size_);  // a failure changes nothing
-    size_ = 0;
+    if (text_.size < text_.chars.size()) text_.chars[text_.size++] = c;
   }
 
-  int fd_;
-  std::array<char, 4096> buffer_{};
-  std::size_t size_ = 0;
+  ReportText& text_;
   std::size_t column_ = 0;
 };
 
 }  // namespace
 
-void write_report(int fd, ErrorKind kind, std::string_view message, const UnitReport* unit,
-                  std::span<const RoutineEntry> innermost_first) {
-  Report r(fd);
+void make_report(ReportText& text, ErrorKind kind, std::string_view message, const UnitReport* unit,
+                 std::span<const RoutineEntry> innermost_first) {
+  Report r(text);
   r.new_line();
   if (message.empty()) {
     r.text("Run-time error ");
@@ -119,6 +109,13 @@ void write_report(int fd, ErrorKind kind, std::string_view message, const UnitRe
     first = false;
   }
   r.new_line();
+}
+
+void write_report(int fd, ErrorKind kind, std::string_view message, const UnitReport* unit,
+                  std::span<const RoutineEntry> innermost_first) {
+  ReportText text;
+  make_report(text, kind, message, unit, innermost_first);
+  platform::write_all(fd, text.chars.data(), text.size);  // a failure changes nothing
 }
 
 }  // namespace lake::detail

@@ -37,7 +37,18 @@ struct RoutineEntry {
   std::string_view file;  // the file's name without its folder; empty: not shown
 };
 
-// An empty message names the kind by its number. Nothing here fails the run.
+// The report's bytes, made whole before any goes out: one write sends them,
+// so a stop once it has begun finds the report sent or the stream blocked.
+struct ReportText {
+  std::array<char, 16384> chars{};  // far more than 64 routines of the programs' names take
+  std::size_t size = 0;
+};
+
+// An empty message names the kind by its number. A report longer than the
+// text holds is cut there.
+void make_report(ReportText& text, ErrorKind kind, std::string_view message, const UnitReport* unit,
+                 std::span<const RoutineEntry> innermost_first);
+// The report made and sent in one write. Nothing here fails the run.
 void write_report(int fd, ErrorKind kind, std::string_view message, const UnitReport* unit,
                   std::span<const RoutineEntry> innermost_first);
 

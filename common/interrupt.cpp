@@ -13,10 +13,13 @@ static_assert(std::atomic<bool>::is_always_lock_free);
 std::atomic<int> g_hold_depth{0};
 std::atomic<bool> g_stop_pending{false};
 std::atomic<StopClosing> g_closing{nullptr};
+constexpr int kNoEnd = -1;
+std::atomic<int> g_end_status{kNoEnd};
 
 [[noreturn]] void end_on_stop() {
+  const int end = g_end_status.load();
   if (const StopClosing closing = g_closing.load()) closing();
-  platform::exit_now(1);
+  platform::exit_now(end == kNoEnd ? 1 : end);
 }
 
 extern "C" void on_stop(int) {
@@ -42,6 +45,14 @@ void catch_stops(StopClosing closing) {
   StopClosing none = nullptr;
   g_closing.compare_exchange_strong(none, closing);
   platform::take_stop_signals(on_stop);
+}
+
+void end_under_way(int status) { g_end_status.store(status); }
+
+void reset_holds() {
+  g_hold_depth.store(0);
+  g_stop_pending.store(false);
+  g_end_status.store(kNoEnd);
 }
 
 }  // namespace lake::detail

@@ -286,6 +286,10 @@ void take_stop_signals(void (*handler)(int)) {
   // One end at a time: a second request waits while the first closes the files.
   sigemptyset(&on_stop.sa_mask);
   for (const int sig : kStopSignals) sigaddset(&on_stop.sa_mask, sig);
+  // Blocked while they are taken: a stop between the look at a signal and
+  // its handler comes once every handler is in place, never by the default.
+  sigset_t before;
+  sigprocmask(SIG_BLOCK, &on_stop.sa_mask, &before);
   for (std::size_t i = 0; i < kStopSignals.size(); ++i) {
     sigaction(kStopSignals[i], nullptr, &g_saved_stop[i]);
     // Ignored by whoever started the run (nohup, a background job): left so.
@@ -293,6 +297,7 @@ void take_stop_signals(void (*handler)(int)) {
     sigaction(kStopSignals[i], &on_stop, nullptr);
   }
   g_took_stop = true;
+  sigprocmask(SIG_SETMASK, &before, nullptr);
 }
 
 void give_back_signals() {

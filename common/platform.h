@@ -90,7 +90,8 @@ void ignore_write_signals();
 // for those the process was started with ignored (nohup, a background job),
 // which stay ignored. Taking them again changes nothing.
 void take_stop_signals(void (*handler)(int));
-// Undoes both.
+// Undoes both: for runs made inside a process that goes on after them. The
+// programs keep their handlers to the exit.
 void give_back_signals();
 // Ends the process at once with `status`, nothing flushed: from the stop handler too.
 [[noreturn]] void exit_now(int status);

@@ -10,22 +10,27 @@
 namespace lake {
 
 // Normal end (also the quit answers): closes every unit, then status 0
-// (or 4 when a close fails).
+// (or 4 when a close fails). The end is under way from its call on.
 [[noreturn]] void normal_end(Here loc = Here::current());
 
 // The stop signals taken at once, before the program's own start-up: a stop
-// from the first moment ends the run as any other. run_program keeps them.
+// from the first moment ends the run as any other. They are kept to the
+// process's exit.
 void take_stop_signals();
 
 struct RunOptions {
   int in_fd = 0;
   int out_fd = 1;
   int err_fd = 2;
-  bool interrupt_handler = true;  // off in harnesses that run many runs in one process
+  // Off in harnesses that run many runs in one process: no stop handler,
+  // and the signals given back at each run's end.
+  bool interrupt_handler = true;
 };
 
 // Run start, the program's body inside its main routine frame, and the end.
-// Returns the exit status: 0, 4; a stop exits the process with 1.
+// Returns the exit status: 0, 4 (a fatal error, or a standard exception the
+// body let out: an internal fault); a stop exits the process with 1, or with
+// the end's status once the end is under way.
 int run_program(const char* program, void (*body)(void*), void* context, const RunOptions& options = {});
 
 template <class F>

@@ -6,6 +6,7 @@
 #include <grp.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -333,9 +334,9 @@ TEST(UnlockableFolder, SaysSoAndRuns) {
 }  // namespace
 
 // A block write of the largest report fails for want of space as a stop
-// comes: the file is whole lines that begin the full report, the failed
-// block's whole lines included, whichever end wins (the stop's, or the
-// write error's with its report).
+// comes: the write error's end is under way, so the stop keeps its status
+// 4 and report, and the file is whole lines that begin the full report,
+// the failed block's whole lines included.
 TEST_F(LargestData, FullDiskAndAStopAtABlockWriteLeaveWholeLines) {
   NEED_STRACE();
   ScratchDir dir, io;
@@ -361,7 +362,7 @@ TEST_F(LargestData, FullDiskAndAStopAtABlockWriteLeaveWholeLines) {
 
   const RunResult r = traced({"-o", "/dev/null", "-e", "trace=write", "-e",
                               "inject=write:error=ENOSPC:signal=SIGTERM:when=" + std::to_string(at + 1)});
-  EXPECT_TRUE(r.status == 1 || r.status == 4) << r.status << r.err;
+  EXPECT_EQ(r.status, 4) << r.err;
   EXPECT_NE(r.err.find("Write error: no space left on device, FILE=DATAOUT.SUP, UNIT=12, RECORD="),
             std::string::npos) << r.err;
   const std::string report = read_file(dir.file("DATAOUT.SUP"));
@@ -370,3 +371,172 @@ TEST_F(LargestData, FullDiskAndAStopAtABlockWriteLeaveWholeLines) {
   EXPECT_TRUE(is_prefix(report, full));
   EXPECT_TRUE(ends_with_line_end(report)) << report.size() << " bytes";
 }
+
+// ---- stops at the ends of a run ----------------------------------------------------
+
+namespace {
+
+// The program run under strace with `options`.
+RunResult run_traced(std::vector<std::string> options, const char* binary, const std::vector<std::string>& args,
+                     const std::string& input, const ScratchDir& dir) {
+  options.insert(options.end(), kTracedEnvironment.begin(), kTracedEnvironment.end());
+  options.push_back(binary);
+  options.insert(options.end(), args.begin(), args.end());
+  return run_binary({strace_binary(), options, input, dir.path(), {}});
+}
+
+// A stop signal delivered as the `when`-th call of `call` returns.
+std::vector<std::string> stop_at(const std::string& call, int signal, long when) {
+  return {"-o", "/dev/null", "-e", "trace=" + call, "-e",
+          "inject=" + call + ":signal=" + std::to_string(signal) + ":when=" + std::to_string(when)};
+}
+
+// The names of the system calls of a trace, in order.
+std::vector<std::string> calls_of(const std::string& trace) {
+  std::vector<std::string> calls;
+  std::istringstream lines(trace);
+  for (std::string line; std::getline(lines, line);) {
+    const std::size_t paren = line.find('(');
+    const bool call = paren != std::string::npos && line.compare(0, 3, "+++") != 0 && line.compare(0, 3, "---") != 0;
+    if (call) calls.push_back(line.substr(0, paren));
+  }
+  return calls;
+}
+
+struct FatalStopCase {
+  const char* name;
+  const char* binary;
+  std::vector<std::string> args;
+  std::string input;
+  int writes_from_end;  // 0: the stop comes at the report's write; 1: at the write before it
+  int signal;
+};
+
+void PrintTo(const FatalStopCase& c, std::ostream* os) { *os << c.name; }
+
+class StopInAFatalEnd : public ::testing::TestWithParam<FatalStopCase> {};
+
+// A stop once the fatal end has begun keeps its status and its report: the
+// report as a run without the stop writes it, the screen too, status 4.
+TEST_P(StopInAFatalEnd, KeepsStatus4AndTheReport) {
+  NEED_STRACE();
+  const FatalStopCase& c = GetParam();
+  ScratchDir dir, io;
+  both_data_files(dir);
+  const RunResult reference = run_binary({c.binary, c.args, c.input, dir.path(), {}});
+  ASSERT_EQ(reference.status, 4) << reference.err;
+  ASSERT_FALSE(reference.err.empty());
+
+  const RunResult whole = run_traced({"-o", io.file("trace"), "-e", "trace=write"}, c.binary, c.args, c.input, dir);
+  ASSERT_EQ(whole.status, 4) << whole.err;
+  const long writes = static_cast<long>(calls_of(read_file(io.file("trace"))).size());
+  ASSERT_GT(writes, c.writes_from_end);
+  const long when = writes - c.writes_from_end;
+
+  const RunResult r = run_traced(stop_at("write", c.signal, when), c.binary, c.args, c.input, dir);
+  EXPECT_EQ(r.status, 4) << "stop at write " << when;
+  EXPECT_EQ(r.err, reference.err);
+  EXPECT_EQ(r.out, reference.out);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ends, StopInAFatalEnd,
+    ::testing::Values(FatalStopCase{"DepthnormAtTheReport", DEPTHNORM_BIN, {"XXX"}, "", 0, SIGTERM},
+                      FatalStopCase{"GridpullAtTheReport", GRIDPULL_BIN, {}, "1\n", 0, SIGINT},
+                      FatalStopCase{"GridpullAtTheScreensLastAdvance", GRIDPULL_BIN, {}, "1\n", 1, SIGHUP}),
+    [](const ::testing::TestParamInfo<FatalStopCase>& i) { return std::string(i.param.name); });
+
+// A report that standard error does not take (a full pipe nobody reads)
+// does not hold a stop: the run ends at once, status 4, nothing more sent.
+TEST(BlockedFatalReport, AStopEndsTheRunAtOnce) {
+  ScratchDir dir;
+  int screen[2];
+  ASSERT_EQ(::pipe2(screen, O_CLOEXEC | O_NONBLOCK), 0);
+  const std::string filler(4096, 'f');
+  std::size_t filled = 0;
+  for (ssize_t n; (n = ::write(screen[1], filler.data(), filler.size())) > 0;) filled += static_cast<std::size_t>(n);
+  while (::write(screen[1], "f", 1) == 1) ++filled;  // any room a whole page did not take
+  ASSERT_GT(filled, 0u);
+  ASSERT_EQ(::fcntl(screen[1], F_SETFL, 0), 0);  // the program's writes block
+  const int in = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+  const pid_t pid = testing_support::spawn(DEPTHNORM_BIN, {"XXX"}, dir.path(), in, screen[1], screen[1]);
+  ::close(in);
+  ::close(screen[1]);
+  ASSERT_GT(pid, 0);
+
+  // Waits until the program is in its write to standard error.
+  const std::string in_write = std::to_string(SYS_write) + " 0x2 ";
+  const std::string syscall_file = "/proc/" + std::to_string(pid) + "/syscall";
+  bool blocked = false;
+  for (int i = 0; i < kPolls && !blocked; ++i) {
+    blocked = read_file(syscall_file).rfind(in_write, 0) == 0;
+    if (!blocked) testing_support::pause_a_little();
+  }
+  if (!blocked) {
+    ::kill(pid, SIGKILL);
+    testing_support::wait_bounded(pid);
+    ::close(screen[0]);
+    FAIL() << "never seen in its write to standard error (" << syscall_file << ")";
+  }
+  ::kill(pid, SIGTERM);
+  EXPECT_EQ(testing_support::wait_bounded(pid), 4);
+
+  ASSERT_EQ(::fcntl(screen[0], F_SETFL, O_NONBLOCK), 0);
+  std::string got;
+  char buffer[4096];
+  for (ssize_t n; (n = ::read(screen[0], buffer, sizeof buffer)) > 0;) got.append(buffer, static_cast<std::size_t>(n));
+  ::close(screen[0]);
+  EXPECT_EQ(got.size(), filled);
+}
+
+// From the moment the handlers are in place to the exit, no stop kills a
+// run: at every call that puts a handler in place or closes a file, a stop
+// ends the run with status 1, or with 0 once the normal end is under way
+// (and then the report is whole); and so again on a second pass.
+TEST(StopAtTheEnd, NeverKillsTheRunAndEndsAsTheRunDecided) {
+  NEED_STRACE();
+  ScratchDir dir, io;
+  both_data_files(dir);
+  const std::vector<std::string> args = {"SUP"};
+  const RunResult reference = testing_support::depthnorm(dir, args);
+  ASSERT_EQ(reference.status, 0) << reference.err;
+  const std::string report = read_file(dir.file("ASC_PROF.SUP"));
+
+  const RunResult whole = run_traced({"-o", io.file("trace"), "-e", "trace=rt_sigaction,close"}, DEPTHNORM_BIN, args,
+                                     "", dir);
+  ASSERT_EQ(whole.status, 0) << whole.err;
+  const std::vector<std::string> calls = calls_of(read_file(io.file("trace")));
+  const std::string trace = read_file(io.file("trace"));
+  // The first call that takes a stop signal; the loader's and the
+  // sanitizers' calls before it are not the program's.
+  const std::size_t first = trace.find("rt_sigaction(SIGINT");
+  ASSERT_NE(first, std::string::npos);
+  const std::size_t calls_before = calls_of(trace.substr(0, first)).size();
+
+  const auto pass = [&] {
+    std::vector<std::pair<std::string, int>> statuses;  // the call, the status
+    for (const char* name : {"rt_sigaction", "close"}) {
+      long k = 0;
+      for (std::size_t i = 0; i < calls.size(); ++i) {
+        if (calls[i] != name) continue;
+        ++k;
+        if (i < calls_before) continue;
+        const std::string at = std::string(name) + " " + std::to_string(k);
+        const RunResult r = run_traced(stop_at(name, SIGINT, k), DEPTHNORM_BIN, args, "", dir);
+        EXPECT_TRUE(r.status == 0 || r.status == 1) << at << ": status " << r.status << ", signal " << r.signal;
+        if (r.status == 0) {
+          EXPECT_EQ(read_file(dir.file("ASC_PROF.SUP")), report) << at;
+        }
+        statuses.emplace_back(at, r.status);
+      }
+    }
+    return statuses;
+  };
+  const std::vector<std::pair<std::string, int>> first_pass = pass();
+  ASSERT_FALSE(first_pass.empty());
+  // The last call closes the folder's lock, after the normal end has begun.
+  EXPECT_EQ(first_pass.back().second, 0) << first_pass.back().first;
+  EXPECT_EQ(pass(), first_pass);
+}
+
+}  // namespace

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <new>
 #include <set>
 #include <source_location>
 #include <stdexcept>
@@ -223,13 +224,15 @@ TEST(RunEnd, EachRunStartsAfresh) {
   });
   ASSERT_EQ(first.status, 4);
   EXPECT_EQ(first.out, "\r\nPrompt: ");
-  // A run that ends by an exception of its own leaves its units open.
+  // A run that ends by an exception it does not know (none of the
+  // standard ones, which end it as a fault) leaves its units open.
+  struct NotARunEnd {};
   EXPECT_THROW(run_in(dir, "GRIDPULL",
                       [] {
                         for (int unit = 20; unit < 36; ++unit) lake::open_existing(unit, "DATAOUT.SUP");
-                        throw std::runtime_error("not a run end");
+                        throw NotARunEnd{};
                       }),
-               std::runtime_error);
+               NotARunEnd);
   int line = 0;
   const Outcome second = run_in(dir, "DEPTHNORM", [&] {
     lake::write(lake::kConsole, kPlain);
@@ -244,9 +247,41 @@ TEST(RunEnd, EachRunStartsAfresh) {
   EXPECT_EQ(testing_support::read_file(dir.file("DATAOUT.SUP")), "again\r\n");
 }
 
+// A check of the program's own that fails (a standard exception) ends the
+// run as a fatal error does: the lines written are in the file, the screen
+// gets its advance, the report says it is an internal fault, status 4.
+TEST(RunEnd, AFailedInternalCheckEndsAsAFatalError) {
+  struct FaultCase {
+    const char* name;
+    std::function<void()> fault;
+    std::string report;
+  };
+  const FaultCase cases[] = {
+      {"LogicError", [] { throw std::logic_error("a check failed"); }, "\r\nInternal fault: a check failed\r\n"},
+      {"NoMemory", [] { throw std::bad_alloc(); }, "\r\nInternal fault: std::bad_alloc\r\n"},
+  };
+  for (const FaultCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchDir dir;
+    static const lake::Layout kPlain("' plain'");
+    const Outcome o = run_in(dir, "GRIDPULL", [&] {
+      lake::write(lake::kConsole, kPlain);
+      lake::replace_output_file(12, "DATAOUT.SUP");
+      lake::message(12, {"one"});
+      lake::message(12, {"two"});
+      c.fault();
+    });
+    EXPECT_EQ(o.status, 4);
+    EXPECT_EQ(o.out, "\r\nplain\r\n");
+    EXPECT_EQ(o.err, c.report);
+    EXPECT_EQ(testing_support::read_file(dir.file("DATAOUT.SUP")), "one\r\ntwo\r\n");
+  }
+}
+
 TEST(RunEnd, EveryKindHasItsOwnMessage) {
   std::set<std::string> seen;
-  for (int k = static_cast<int>(lake::ErrorKind::FileMissing); k <= static_cast<int>(lake::ErrorKind::NonFinite); ++k) {
+  constexpr int kLast = static_cast<int>(lake::ErrorKind::InternalFault);
+  for (int k = static_cast<int>(lake::ErrorKind::FileMissing); k <= kLast; ++k) {
     const std::string_view m = lake::message_of(static_cast<lake::ErrorKind>(k));
     EXPECT_FALSE(m.empty()) << k;
     EXPECT_TRUE(seen.emplace(m).second) << m;
