@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <numeric>
 #include <string>
@@ -220,11 +221,31 @@ bool write_file(const std::string& path, const std::string& bytes) {
   return true;
 }
 
+constexpr const char* kUsage =
+    "usage: lake_bench_data DIR\n"
+    "Writes the largest lake data base (LAKEBASE.SUP) and profile file (CLIMATOL.SUP)\n"
+    "into the existing folder DIR, for bench/run. A folder whose name begins with \"-\"\n"
+    "is given as ./-NAME.\n"
+    "  -h, --help  show this text\n";
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: lake_bench_data DIR\n");
+  // An argument beginning with "-" is an option, never a folder name; the
+  // first option decides, as with getopt: help, or any other (also "-" and
+  // "--") refused. Nothing is written then.
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "-h") == 0 || std::strcmp(argv[i], "--help") == 0) {
+      std::fputs(kUsage, stdout);
+      return 0;
+    }
+    if (argv[i][0] == '-') {
+      std::fprintf(stderr, "lake_bench_data: unknown option %s\n%s", argv[i], kUsage);
+      return 2;
+    }
+  }
+  if (argc != 2 || argv[1][0] == '\0') {
+    std::fputs(kUsage, stderr);
     return 2;
   }
   const std::string dir = argv[1];

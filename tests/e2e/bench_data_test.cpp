@@ -1,9 +1,12 @@
 // The benchmark data, end to end: lake_bench_data writes the largest data
 // base and profile file, the same bytes every time, and both programs read
-// them to a normal end with every value inside its field.
+// them to a normal end with every value inside its field. The benchmark's
+// tools show their usage and make nothing when asked for it.
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -98,5 +101,64 @@ TEST(BenchData, DepthnormReportsTheWholeYearWithoutOverflow) {
   // depth rows, and 4 closing lines.
   EXPECT_EQ(lines.size(), 7u + 12u * (3u * (8u + 500u) + 4u));
 }
+
+// lake_bench_data and bench/run take options as lake_sample_data does: an
+// argument that begins with "-" is an option, never a folder; help prints the
+// usage to standard output, any other option is refused with the usage on
+// standard error, and nothing is made (bench/run's data would be in TMPDIR).
+struct UsageCase {
+  const char* name;
+  bool script;                    // bench/run, else lake_bench_data
+  std::vector<std::string> args;  // "BUILD" stands for this build's folder
+  int status;
+  bool usage_on_stdout;           // else on standard error
+  const char* refused;            // the option named in the refusal; "" for none
+};
+
+void PrintTo(const UsageCase& c, std::ostream* os) { *os << c.name; }
+
+const UsageCase kUsageCases[] = {
+    {"DataLongHelp", false, {"--help"}, 0, true, ""},
+    {"DataShortHelp", false, {"-h"}, 0, true, ""},
+    {"DataHelpAfterAFolder", false, {".", "--help"}, 0, true, ""},
+    {"DataUnknownOption", false, {"-x"}, 2, false, "-x"},
+    {"DataUnknownBeforeHelp", false, {"--bogus", "-h"}, 2, false, "--bogus"},
+    {"DataWithoutAFolder", false, {}, 2, false, ""},
+    {"RunLongHelp", true, {"--help"}, 0, true, ""},
+    {"RunShortHelp", true, {"-h"}, 0, true, ""},
+    {"RunHelpAfterABuild", true, {"BUILD", "--help"}, 0, true, ""},
+    {"RunUnknownOption", true, {"--bogus"}, 2, false, "--bogus"},
+    {"RunTwoBuilds", true, {"BUILD", "BUILD"}, 2, false, ""},
+};
+
+class BenchToolUsage : public ::testing::TestWithParam<UsageCase> {};
+
+TEST_P(BenchToolUsage, MakesNothing) {
+  const UsageCase& c = GetParam();
+  ScratchDir dir;
+  const std::string tool = c.script ? "bench/run" : "lake_bench_data";
+  std::vector<std::string> args = {"TMPDIR=" + dir.path(), c.script ? BENCH_SCRIPT : BENCHDATA_BIN};
+  for (const std::string& a : c.args) args.push_back(a == "BUILD" ? std::string(BUILD_DIR) : a);
+  const RunResult r = testing_support::run_binary({"/usr/bin/env", args, "", dir.path(), {}});
+  EXPECT_EQ(r.status, c.status) << r.out << r.err;
+  const std::string usage = "usage: " + tool + (c.script ? " [BUILD_DIR]\n" : " DIR\n");
+  if (c.usage_on_stdout) {
+    EXPECT_EQ(r.out.substr(0, usage.size()), usage) << r.out;
+    EXPECT_NE(r.out.find("-h, --help"), std::string::npos) << r.out;
+    EXPECT_EQ(r.err, "");
+  } else {
+    EXPECT_EQ(r.out, "");
+    const std::string refusal = *c.refused ? tool + ": unknown option " + c.refused + "\n" : "";
+    EXPECT_EQ(r.err.substr(0, refusal.size() + usage.size()), refusal + usage) << r.err;
+  }
+  EXPECT_EQ(dir.entries(), std::vector<std::string>()) << "nothing is made";
+  // ScratchDir removes files only.
+  for (const std::string& name : dir.entries()) std::filesystem::remove_all(dir.file(name));
+}
+
+INSTANTIATE_TEST_SUITE_P(Options, BenchToolUsage, ::testing::ValuesIn(kUsageCases),
+                         [](const ::testing::TestParamInfo<UsageCase>& param_info) {
+                           return std::string(param_info.param.name);
+                         });
 
 }  // namespace
