@@ -2,6 +2,7 @@
 // below any ratio fails the run and names every case, a wide one passes.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@ struct BoundCase {
   int status;
   bool cases_named;
 };
+void PrintTo(const BoundCase& c, std::ostream* os) { *os << c.name; }
 
 class BenchRunBound : public ::testing::TestWithParam<BoundCase> {};
 

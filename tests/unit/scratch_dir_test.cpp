@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 
 #include "support/run_binary.h"
@@ -20,6 +21,7 @@ struct LeftoverCase {
   const char* name;
   std::function<void(const ScratchDir&)> leave;
 };
+void PrintTo(const LeftoverCase& c, std::ostream* os) { *os << c.name; }
 
 class ScratchDirLeftovers : public ::testing::TestWithParam<LeftoverCase> {};
 
