@@ -22,7 +22,8 @@ struct ChildEnd {
 // a failure naming `what`.
 ChildEnd wait_child(pid_t pid, const std::string& what, std::chrono::milliseconds limit = kChildLimit);
 
-// In the parent and the child right after fork: the child leads a group of its own.
+// Right after fork, as own_process_group(0) in the child and
+// own_process_group(pid) in the parent: the child leads a group of its own.
 void own_process_group(pid_t pid);
 
 }  // namespace testing_support
