@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <ostream>
 #include <string>
 #include <thread>
 
@@ -197,6 +198,7 @@ struct DialogueCase {
   std::string input;
   std::string screen_prefix;  // the screen up to the end of the dialogue
 };
+void PrintTo(const DialogueCase& c, std::ostream* os) { *os << c.name; }
 
 class GridpullDialogue : public ::testing::TestWithParam<DialogueCase> {};
 

@@ -12,10 +12,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -297,7 +299,8 @@ INSTANTIATE_TEST_SUITE_P(
 // A drop box: its user may write into it but not read it, so the folder
 // cannot be opened for the lock. The run says that runs at once there are
 // not kept apart, and goes on. Root reads every folder: the run is made as
-// nobody then.
+// nobody then, from a copy of the program in the scratch folder: the build
+// may lie where nobody cannot go (a clone in root's own 0700 home).
 TEST(UnlockableFolder, SaysSoAndRuns) {
   constexpr uid_t kNobody = 65534;
   const bool root = ::geteuid() == 0;
@@ -307,6 +310,10 @@ TEST(UnlockableFolder, SaysSoAndRuns) {
   const RunResult reference = testing_support::gridpull(reference_dir, answers);
   ASSERT_EQ(reference.status, 0) << reference.err;
 
+  const std::string program = dir.file("GRIDPULL");
+  std::error_code copied;
+  ASSERT_TRUE(std::filesystem::copy_file(GRIDPULL_BIN, program, copied)) << copied.message();
+  ASSERT_EQ(::chmod(program.c_str(), 0755), 0);
   const std::string box = dir.file("box");
   ASSERT_EQ(::mkdir(box.c_str(), 0700), 0);
   write_file(box + "/LAKEBASE.SUP", lakefile::build_lakebase(small_base()));
@@ -315,14 +322,19 @@ TEST(UnlockableFolder, SaysSoAndRuns) {
     ASSERT_EQ(::chmod(dir.path().c_str(), 0711), 0);
     ASSERT_EQ(::chmod((box + "/LAKEBASE.SUP").c_str(), 0644), 0);
     ASSERT_EQ(::chown(box.c_str(), kNobody, kNobody), 0);
-    as_user = [] {
+    as_user = [program] {
       if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) ::_exit(126);
+      if (::access(program.c_str(), X_OK) != 0) ::_exit(125);
     };
   }
   ASSERT_EQ(::chmod(box.c_str(), 0300), 0);
-  const RunResult r = run_binary({GRIDPULL_BIN, {}, answers, box, as_user});
+  const RunResult r = run_binary({program, {}, answers, box, as_user});
   ::chmod(box.c_str(), 0700);
   if (r.status == 126 && root) GTEST_SKIP() << "cannot run as nobody here";
+  if (r.status == 125 && root) {
+    GTEST_SKIP() << "nobody cannot reach the scratch folder " << dir.path()
+                 << "; a TMPDIR that every user may pass through runs this test";
+  }
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.out.find("\rThis folder cannot be locked: runs at once in it are not kept apart."), std::string::npos)
       << r.out;

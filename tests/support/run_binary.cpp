@@ -32,11 +32,22 @@ bool file_exists(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0;
 }
 
-ScratchDir::ScratchDir() {
-  char tmpl[] = "/tmp/lake_test_XXXXXX";
-  if (::mkdtemp(tmpl) == nullptr) throw std::runtime_error("mkdtemp failed");
-  path_ = tmpl;
+std::string temp_root() {
+  const char* dir = std::getenv("TMPDIR");
+  return dir != nullptr && *dir != '\0' ? dir : "/tmp";
 }
+
+namespace {
+
+std::string fresh_folder(const char* prefix) {
+  std::string name = temp_root() + "/" + prefix + "XXXXXX";
+  if (::mkdtemp(name.data()) == nullptr) throw std::runtime_error("mkdtemp failed in " + temp_root());
+  return name;
+}
+
+}  // namespace
+
+ScratchDir::ScratchDir() : path_(fresh_folder("lake_test_")) {}
 
 ScratchDir::~ScratchDir() {
   namespace fs = std::filesystem;
@@ -65,9 +76,7 @@ std::vector<std::string> ScratchDir::entries() const {
 }
 
 RunResult run_binary(const Invocation& invocation) {
-  char tmpl[] = "/tmp/lake_io_XXXXXX";
-  if (::mkdtemp(tmpl) == nullptr) throw std::runtime_error("mkdtemp failed");
-  const std::string io = tmpl;
+  const std::string io = fresh_folder("lake_io_");
   const std::string in_path = io + "/in", out_path = io + "/out", err_path = io + "/err";
   write_file(in_path, invocation.input);
 
@@ -81,6 +90,7 @@ RunResult run_binary(const Invocation& invocation) {
   const pid_t pid = ::fork();
   if (pid < 0) throw std::runtime_error("fork failed");
   if (pid == 0) {
+    own_process_group(0);
     const int in = ::open(in_path.c_str(), O_RDONLY);
     const int out = ::open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     const int err = ::open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -92,10 +102,14 @@ RunResult run_binary(const Invocation& invocation) {
     ::execv(argv[0], argv.data());
     ::_exit(127);
   }
-  int wstatus = 0;
-  ::waitpid(pid, &wstatus, 0);
+  own_process_group(pid);
+  std::string what = invocation.binary;
+  for (const std::string& a : invocation.args) what += " " + a;
+  const ChildEnd end = wait_child(pid, what, invocation.limit);
+  const int wstatus = end.wstatus;
   RunResult r;
-  if (WIFEXITED(wstatus)) r.status = WEXITSTATUS(wstatus);
+  r.in_time = end.in_time;
+  if (end.in_time && WIFEXITED(wstatus)) r.status = WEXITSTATUS(wstatus);
   if (WIFSIGNALED(wstatus)) r.signal = WTERMSIG(wstatus);
   r.out = read_file(out_path);
   r.err = read_file(err_path);

@@ -2,9 +2,12 @@
 // bytes, and hands back the exact bytes of its output streams.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "support/child_wait.h"
 
 namespace testing_support {
 
@@ -12,7 +15,10 @@ std::string read_file(const std::string& path);
 void write_file(const std::string& path, const std::string& bytes);
 bool file_exists(const std::string& path);
 
-// A fresh directory under /tmp, removed with everything in it.
+// Where the tests make their folders: $TMPDIR when set and not empty, else /tmp.
+std::string temp_root();
+
+// A fresh directory under temp_root(), removed with everything in it.
 class ScratchDir {
  public:
   ScratchDir();
@@ -29,8 +35,9 @@ class ScratchDir {
 };
 
 struct RunResult {
-  int status = -1;     // exit status, or -1 when killed by a signal
+  int status = -1;     // exit status, or -1 when killed by a signal or at the limit
   int signal = 0;      // the signal that killed it, else 0
+  bool in_time = true;  // false: it was killed at the limit, and the test has failed
   std::string out;     // standard output bytes
   std::string err;     // standard error bytes
 };
@@ -42,6 +49,7 @@ struct Invocation {
   std::string dir;                // working directory
   // Runs in the child before exec (e.g. setrlimit); keep it async-signal-safe.
   std::function<void()> in_child;
+  std::chrono::milliseconds limit = kChildLimit;
 };
 
 RunResult run_binary(const Invocation& invocation);

@@ -20,6 +20,7 @@ pid_t spawn(const char* binary, const std::vector<std::string>& args, const std:
   argv.push_back(nullptr);
   const pid_t pid = ::fork();
   if (pid == 0) {
+    own_process_group(0);
     ::dup2(in, 0);
     ::dup2(out, 1);
     ::dup2(err, 2);
@@ -32,19 +33,13 @@ pid_t spawn(const char* binary, const std::vector<std::string>& args, const std:
     ::execv(binary, argv.data());
     ::_exit(127);
   }
+  if (pid > 0) own_process_group(pid);
   return pid;
 }
 
 int wait_bounded(pid_t pid) {
-  int status = 0;
-  for (int i = 0; i < kPolls; ++i) {
-    const pid_t done = ::waitpid(pid, &status, WNOHANG);
-    if (done == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    pause_a_little();
-  }
-  ::kill(pid, SIGKILL);
-  ::waitpid(pid, &status, 0);
-  return -1;
+  const ChildEnd end = wait_child(pid, "the run started as pid " + std::to_string(pid));
+  return end.in_time && WIFEXITED(end.wstatus) ? WEXITSTATUS(end.wstatus) : -1;
 }
 
 }  // namespace testing_support

@@ -7,16 +7,20 @@
 #include <string>
 #include <vector>
 
+#include "support/child_wait.h"
+
 namespace testing_support {
 
-// Starts `binary` in `dir` with the given descriptors as its standard
-// streams; every signal is left to the program, none blocked, but those in
-// `ignored`, which it is started with ignored (as nohup does).
+// Starts `binary` in `dir`, in a process group of its own, with the given
+// descriptors as its standard streams; every signal is left to the program,
+// none blocked, but those in `ignored`, which it is started with ignored (as
+// nohup does).
 pid_t spawn(const char* binary, const std::vector<std::string>& args, const std::string& dir, int in, int out,
             int err, const std::vector<int>& ignored = {});
 
 // The exit status, or -1 when the child was killed by a signal or had to be
-// killed because it did not end within a minute.
+// killed, with its process group, because it did not end within kChildLimit
+// (which fails the test). The child leads its own process group.
 int wait_bounded(pid_t pid);
 
 // Polls are bounded: a condition that never comes fails the test, it does not hang it.

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "common/fatal.h"
@@ -18,6 +19,7 @@ struct PixelCase {
   std::int16_t image_columns, start_row, start_column;
   float row, column;
 };
+void PrintTo(const PixelCase& c, std::ostream* os) { *os << c.name; }
 
 class PixelPositionTest : public testing::TestWithParam<PixelCase> {};
 

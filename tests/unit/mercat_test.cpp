@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <limits>
+#include <ostream>
 #include <string>
 
 #include "common/fatal.h"
@@ -21,6 +22,7 @@ struct PixelsCase {
   float latitude, longitude;
   float column, row;
 };
+void PrintTo(const PixelsCase& c, std::ostream* os) { *os << c.name; }
 
 class MercatToPixels : public testing::TestWithParam<PixelsCase> {};
 

@@ -3,33 +3,32 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 
 #include "common/fatal.h"
 #include "common/run.h"
 #include "depthnorm/routines.h"
+#include "support/in_process.h"
 
 namespace {
 
 using depthnorm::MonthOption;
 
-// Runs body as a DEPTHNORM run and hands back its screen bytes.
+// Runs body as a DEPTHNORM run and hands back its screen bytes; the streams
+// are memory files, so the run needs no writable temporary folder.
 template <class F>
 std::string screen_of(F body, int* status = nullptr) {
-  std::FILE* out = std::tmpfile();
-  std::FILE* err = std::tmpfile();
+  const int out = testing_support::memory_file("");
+  const int err = testing_support::memory_file("");
   lake::RunOptions options;
-  options.out_fd = ::fileno(out);
-  options.err_fd = ::fileno(err);
+  options.out_fd = out;
+  options.err_fd = err;
   options.interrupt_handler = false;
   const int s = lake::run_program("DEPTHNORM", [&] { body(); }, options);
   if (status != nullptr) *status = s;
-  std::string bytes;
-  std::rewind(out);
-  for (int c; (c = std::fgetc(out)) != EOF;) bytes += static_cast<char>(c);
-  std::fclose(out);
-  std::fclose(err);
+  std::string bytes = testing_support::contents(out);
+  ::close(out);
+  ::close(err);
   return bytes;
 }
 
