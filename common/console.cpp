@@ -5,9 +5,9 @@
 #include <cstring>
 
 #include "common/chars.h"
-#include "common/interrupt.h"
 #include "common/limits.h"
 #include "common/platform.h"
+#include "common/stop.h"
 
 namespace lake::detail {
 namespace {
@@ -55,7 +55,7 @@ bool send_pending() {
   const Cause cause = platform::write_all(g_out.fd.load(), g_out.pending.data(), g_out.pending_size);
   g_out.pending_size = 0;
   if (cause != Cause::None) g_out.cause = cause;
-  InterruptHold hold;  // the stop's end sees the four states together
+  StopHold hold;  // the stop's end sees the four states together
   g_out.shown_in_use.store(g_out.in_use);
   g_out.shown_mark.store(g_out.mark);
   g_out.shown_after_read.store(g_out.after_read);

@@ -5,8 +5,8 @@
 #include <span>
 #include <string_view>
 
-#include "common/interrupt.h"
 #include "common/platform.h"
+#include "common/stop.h"
 
 namespace lake {
 namespace {
@@ -36,7 +36,8 @@ std::string_view without_folder(const char* path) {
   return slash == std::string_view::npos ? p : p.substr(slash + 1);
 }
 
-[[noreturn]] void end_fatal(ErrorKind kind, const detail::UnitReport* report, std::string_view detail, Here loc) {
+[[noreturn]] void end_fatal(ErrorKind kind, const detail::UnitReport* report, std::string_view detail,
+                            std::source_location loc) {
   if (g_active) throw RunEnd{4};  // the first error is the one reported
   g_active = true;
   std::array<detail::RoutineEntry, kMaxFrames> chain;
@@ -50,7 +51,7 @@ std::string_view without_folder(const char* path) {
                       std::span<const detail::RoutineEntry>(chain.data(), static_cast<std::size_t>(g_depth)));
   {
     // From here a stop ends the run as this error does: status 4, the report sent.
-    detail::InterruptHold hold;
+    detail::StopHold hold;
     g_report_state.store(kReportReady);
     detail::end_under_way(4);
   }
@@ -65,12 +66,14 @@ bool take_report() {
 
 }  // namespace
 
-void fatal(ErrorKind kind, Here loc) { end_fatal(kind, nullptr, {}, loc); }
+void fatal(ErrorKind kind, std::source_location loc) { end_fatal(kind, nullptr, {}, loc); }
 
-void detail::fatal_with(ErrorKind kind, const UnitReport& report, Here loc) { end_fatal(kind, &report, {}, loc); }
+void detail::fatal_with(ErrorKind kind, const UnitReport& report, std::source_location loc) {
+  end_fatal(kind, &report, {}, loc);
+}
 
 void detail::internal_fault(std::string_view what) {
-  end_fatal(ErrorKind::InternalFault, nullptr, what, Here::current());
+  end_fatal(ErrorKind::InternalFault, nullptr, what, std::source_location::current());
 }
 
 void detail::write_fatal_report() {
@@ -90,7 +93,7 @@ void detail::reset_routines(int report_fd) {
   g_report_fd.store(report_fd);
 }
 
-Routine::Routine(const char* name, Here call) {
+Routine::Routine(const char* name, std::source_location call) {
   if (g_depth >= kMaxFrames) fatal(ErrorKind::NoMemory, call);
   if (g_depth > 0) {
     Frame& caller = g_frames[static_cast<std::size_t>(g_depth - 1)];

@@ -13,9 +13,6 @@
 
 namespace lake {
 
-// The source line an operation is called from: the fatal report names it.
-using Here = std::source_location;
-
 // Thrown by the ends of a run to unwind to run_program; never caught elsewhere.
 struct RunEnd {
   int status;
@@ -23,12 +20,12 @@ struct RunEnd {
 
 // A fatal error without a file: the run ends with status 4. The report
 // names loc's line for the innermost routine.
-[[noreturn]] void fatal(ErrorKind kind, Here loc = Here::current());
+[[noreturn]] void fatal(ErrorKind kind, std::source_location loc = std::source_location::current());
 
 namespace detail {
 // The common layer's way into a fatal error of a unit (file or console):
 // what the report shows of it was taken at the failure.
-[[noreturn]] void fatal_with(ErrorKind kind, const UnitReport& report, Here loc);
+[[noreturn]] void fatal_with(ErrorKind kind, const UnitReport& report, std::source_location loc);
 
 // A check of the program's own that failed (an exception the run did not
 // expect): a fatal error without a unit or a routine chain.
@@ -50,7 +47,7 @@ void reset_routines(int report_fd);
 // caller's current line is the line of the call.
 class Routine {
  public:
-  explicit Routine(const char* name, Here call = Here::current());
+  explicit Routine(const char* name, std::source_location call = std::source_location::current());
   ~Routine();
   Routine(const Routine&) = delete;
   Routine& operator=(const Routine&) = delete;

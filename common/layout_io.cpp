@@ -14,7 +14,7 @@ namespace {
 // Each line of the walk into the unit.
 class UnitSink final : public LineSink {
  public:
-  UnitSink(int unit, Here here) : out_(unit, here) {}
+  UnitSink(int unit, std::source_location here) : out_(unit, here) {}
   void line(std::string_view chars, bool dollar) override {
     char* const room = out_.room(chars.size());
     if (!chars.empty()) std::copy(chars.begin(), chars.end(), room);
@@ -41,18 +41,19 @@ class TextSink final : public LineSink {
 
 }  // namespace
 
-void write(int unit, const Layout& layout, std::span<const Value> values, Here here) {
+void write(int unit, const Layout& layout, std::span<const Value> values, std::source_location here) {
   UnitSink sink(unit, here);
   walk_write(layout, values, sink, here);
 }
 
-void write_text(std::span<char> text, const Layout& layout, std::initializer_list<Value> values, Here here) {
+void write_text(std::span<char> text, const Layout& layout, std::initializer_list<Value> values,
+                std::source_location here) {
   std::fill(text.begin(), text.end(), ' ');
   TextSink sink(text);
   walk_write(layout, std::span<const Value>(values.begin(), values.size()), sink, here);
 }
 
-void message(int unit, std::initializer_list<std::string_view> texts, Here here) {
+void message(int unit, std::initializer_list<std::string_view> texts, std::source_location here) {
   detail::UnitLine out(unit, here);
   const std::span<const std::string_view> all(texts.begin(), texts.size());
   // A file's line is every text; on the screen a blank control character
@@ -84,7 +85,8 @@ detail::UnitReport console_input() {
   return detail::console_report(detail::ConsoleSide::Input, detail::RecordPart::Shown);
 }
 
-bool read_line(int unit, const Layout& layout, std::span<const Item> targets, OnBadField on_bad, Here here) {
+bool read_line(int unit, const Layout& layout, std::span<const Item> targets, OnBadField on_bad,
+               std::source_location here) {
   if (unit == kConsole) {
     std::string_view line;
     switch (detail::console_read_line(line)) {
@@ -112,7 +114,8 @@ bool read_line(int unit, const Layout& layout, std::span<const Item> targets, On
 
 }  // namespace
 
-bool read(int unit, const Layout& layout, std::initializer_list<Item> items, OnBadField on_bad, Here here) {
+bool read(int unit, const Layout& layout, std::initializer_list<Item> items, OnBadField on_bad,
+          std::source_location here) {
   return read_line(unit, layout, std::span<const Item>(items.begin(), items.size()), on_bad, here);
 }
 

@@ -279,7 +279,7 @@ void ignore_write_signals() {
   g_took = true;
 }
 
-void take_stop_signals(void (*handler)(int)) {
+void install_stop_handler(void (*handler)(int)) {
   if (g_took_stop) return;
   struct sigaction on_stop {};
   on_stop.sa_handler = handler;

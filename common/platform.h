@@ -89,7 +89,7 @@ void ignore_write_signals();
 // SIGHUP, SIGQUIT) go to `handler`, each masking them all while it runs, but
 // for those the process was started with ignored (nohup, a background job),
 // which stay ignored. Taking them again changes nothing.
-void take_stop_signals(void (*handler)(int));
+void install_stop_handler(void (*handler)(int));
 // Undoes both: for runs made inside a process that goes on after them. The
 // programs keep their handlers to the exit.
 void give_back_signals();

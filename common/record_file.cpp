@@ -17,7 +17,7 @@ constexpr std::int32_t kFirstStepLength = 256;
 
 }  // namespace
 
-void open_record_file(int unit, std::string_view given, std::int32_t record_length, Here here) {
+void open_record_file(int unit, std::string_view given, std::int32_t record_length, std::source_location here) {
   const std::string_view name = file_name_of(given);
   Unit* const u = &detail::entry_to_open(unit, name, here);
 
@@ -47,7 +47,7 @@ void open_record_file(int unit, std::string_view given, std::int32_t record_leng
   u->record_count = size / record_length;  // fixed while open: the reader never writes
 }
 
-std::int16_t open_record_file_two_step(int unit, std::string_view name, Here here) {
+std::int16_t open_record_file_two_step(int unit, std::string_view name, std::source_location here) {
   open_record_file(unit, name, kFirstStepLength, here);
   std::int16_t stored = 0;
   read_record(unit, 1, {stored}, here);
@@ -56,7 +56,7 @@ std::int16_t open_record_file_two_step(int unit, std::string_view name, Here her
   return stored;
 }
 
-void read_record(int unit, std::int32_t record, std::span<const RecordTarget> fields, Here here) {
+void read_record(int unit, std::int32_t record, std::span<const RecordTarget> fields, std::source_location here) {
   Unit* u = detail::find_unit(unit);
   using detail::RecordPart;
   if (u == nullptr || u->kind != detail::UnitKind::Record) {

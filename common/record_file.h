@@ -31,12 +31,15 @@ struct RecordTarget {
   RecordTarget(void* p, std::size_t n) : dst(p), size(n) {}
 };
 
-void open_record_file(int unit, std::string_view name, std::int32_t record_length, Here here = Here::current());
+void open_record_file(int unit, std::string_view name, std::int32_t record_length,
+                      std::source_location here = std::source_location::current());
 // Opens with 256-byte records, reads the stored record length, reopens with it.
-std::int16_t open_record_file_two_step(int unit, std::string_view name, Here here = Here::current());
-void read_record(int unit, std::int32_t record, std::span<const RecordTarget> fields, Here here = Here::current());
+std::int16_t open_record_file_two_step(int unit, std::string_view name,
+                                       std::source_location here = std::source_location::current());
+void read_record(int unit, std::int32_t record, std::span<const RecordTarget> fields,
+                 std::source_location here = std::source_location::current());
 inline void read_record(int unit, std::int32_t record, std::initializer_list<RecordTarget> fields,
-                        Here here = Here::current()) {
+                        std::source_location here = std::source_location::current()) {
   read_record(unit, record, std::span<const RecordTarget>(fields.begin(), fields.size()), here);
 }
 

@@ -4,8 +4,8 @@
 
 #include "common/console.h"
 #include "common/folder_turn.h"
-#include "common/interrupt.h"
 #include "common/platform.h"
+#include "common/stop.h"
 #include "common/units.h"
 
 namespace lake {
@@ -24,7 +24,7 @@ void close_all_on_stop() {
 bool close_all(detail::Failure& first) {
   bool ok = false;
   {
-    detail::InterruptHold hold;
+    detail::StopHold hold;
     ok = detail::close_file_units(first);
   }
   if (!detail::console_close() && ok) {
@@ -36,14 +36,14 @@ bool close_all(detail::Failure& first) {
 
 }  // namespace
 
-void take_stop_signals() { detail::catch_stops(close_all_on_stop); }
+void start_catching_stops() { detail::catch_stops(close_all_on_stop); }
 
-void normal_end(Here loc) {
+void normal_end(std::source_location loc) {
   detail::Failure failure;
   {
     // Under way from here, status 0: a stop while the files are closed waits
     // for them, and a failing close makes the end fatal before it can come.
-    detail::InterruptHold hold;
+    detail::StopHold hold;
     detail::end_under_way(0);
     if (!detail::close_file_units(failure)) detail::fatal_with(failure.kind, failure.report, loc);
   }
@@ -56,7 +56,7 @@ int run_program(const char* program, void (*body)(void*), void* context, const R
   // Signals first: a stop during the rest of the start ends the run as any other.
   platform::ignore_write_signals();
   detail::reset_holds();
-  if (options.interrupt_handler) take_stop_signals();
+  if (options.stop_handler) start_catching_stops();
   // Many runs may be made in one process: nothing of an earlier one is kept.
   detail::reset_units();
   detail::console_reset(options.in_fd, options.out_fd);
@@ -71,7 +71,7 @@ int run_program(const char* program, void (*body)(void*), void* context, const R
       // finds the end under way and exits with its status, never killed.
       if (signals) platform::give_back_signals();
     }
-  } give_back{!options.interrupt_handler};
+  } give_back{!options.stop_handler};
 
   int status = 0;
   try {

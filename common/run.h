@@ -11,12 +11,12 @@ namespace lake {
 
 // Normal end (also the quit answers): closes every unit, then status 0
 // (or 4 when a close fails). The end is under way from its call on.
-[[noreturn]] void normal_end(Here loc = Here::current());
+[[noreturn]] void normal_end(std::source_location loc = std::source_location::current());
 
 // The stop signals taken at once, before the program's own start-up: a stop
 // from the first moment ends the run as any other. They are kept to the
 // process's exit.
-void take_stop_signals();
+void start_catching_stops();
 
 struct RunOptions {
   int in_fd = 0;
@@ -24,7 +24,7 @@ struct RunOptions {
   int err_fd = 2;
   // Off in harnesses that run many runs in one process: no stop handler,
   // and the signals given back at each run's end.
-  bool interrupt_handler = true;
+  bool stop_handler = true;
 };
 
 // Run start, the program's body inside its main routine frame, and the end.

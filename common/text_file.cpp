@@ -5,7 +5,7 @@
 
 #include "common/chars.h"
 #include "common/file_name.h"
-#include "common/interrupt.h"
+#include "common/stop.h"
 
 namespace lake {
 
@@ -28,7 +28,7 @@ void copy_line_part(std::string_view chars, std::size_t from, std::size_t to, un
 }
 
 // Writing after reading cuts the file off where the reading stands.
-void start_writing(Unit& u, Here here) {
+void start_writing(Unit& u, std::source_location here) {
   if (u.mode == detail::TextMode::Read) {
     const std::int64_t at = u.read_offset - static_cast<std::int64_t>(u.read_len - u.read_pos);
     if (!platform::cut_file(u.fd.load(), at)) {
@@ -40,7 +40,7 @@ void start_writing(Unit& u, Here here) {
   detail::set_mode(u, detail::TextMode::Write);
 }
 
-void start_reading(Unit& u, Here here) {
+void start_reading(Unit& u, std::source_location here) {
   if (u.mode == detail::TextMode::Write) {
     // Without a rewind, reading goes on from the end of what was written.
     if (!detail::write_block(u)) {
@@ -57,7 +57,7 @@ void start_reading(Unit& u, Here here) {
 }
 
 // The next block of the file's bytes; false at the end of them.
-[[gnu::noinline]] bool refill(Unit& u, Here here) {
+[[gnu::noinline]] bool refill(Unit& u, std::source_location here) {
   const platform::ReadResult got = platform::read_at(u.fd.load(), u.block.data(), u.block.size(), u.read_offset);
   if (got.failed()) {
     u.cause = got.cause;
@@ -71,7 +71,7 @@ void start_reading(Unit& u, Here here) {
 }
 
 // -1 at the end of the file's bytes.
-inline int next_byte(Unit& u, Here here) {
+inline int next_byte(Unit& u, std::source_location here) {
   if (u.read_pos == u.read_len && !refill(u, here)) return -1;
   return u.block[u.read_pos++];
 }
@@ -82,7 +82,7 @@ namespace detail {
 
 Unit* g_last_text_unit = nullptr;
 
-Unit& find_text_unit(int number, Access access, Here here) {
+Unit& find_text_unit(int number, Access access, std::source_location here) {
   Unit* u = find_unit(number);
   if (u == nullptr || u->kind != UnitKind::Text) {
     const UnitReport report = u != nullptr ? report_of(*u, RecordPart::Omitted) : report_of_name({}, number);
@@ -94,7 +94,7 @@ Unit& find_text_unit(int number, Access access, Here here) {
 
 char* waiting_line_room() { return g_waiting.data(); }
 
-void text_line(Unit& u, std::string_view chars, Here here) {
+void text_line(Unit& u, std::string_view chars, std::source_location here) {
   if (u.mode != TextMode::Write) start_writing(u, here);
   const std::size_t size = chars.size();
   const std::size_t held = u.held.load(std::memory_order_relaxed);
@@ -107,7 +107,7 @@ void text_line(Unit& u, std::string_view chars, Here here) {
   // keep the file's pages whole); the next block starts with the rest. One
   // hold over the step: a stop sees the block with its whole lines, or the
   // next one beginning with the line's rest.
-  InterruptHold hold;
+  StopHold hold;
   const std::size_t head = kBlockBytes - held;
   copy_line_part(chars, 0, head, u.block.data() + held);
   if (!write_out(u, kBlockBytes)) {
@@ -123,7 +123,7 @@ void text_line(Unit& u, std::string_view chars, Here here) {
   u.held.store(size + kLineEnd - head, std::memory_order_release);
 }
 
-std::string_view text_read_line(Unit& u, Here here) {
+std::string_view text_read_line(Unit& u, std::source_location here) {
   if (u.mode != TextMode::Read) start_reading(u, here);
   ++u.record;
   u.column = 0;
@@ -151,7 +151,7 @@ std::string_view text_read_line(Unit& u, Here here) {
 
 }  // namespace detail
 
-bool open_existing(int unit, std::string_view given, Here here) {
+bool open_existing(int unit, std::string_view given, std::source_location here) {
   const std::string_view name = file_name_of(given);
   if (name.size() > kMaxName) return false;
   close_unit(unit, Disposition::Keep, here);
@@ -163,12 +163,12 @@ bool open_existing(int unit, std::string_view given, Here here) {
   return true;
 }
 
-void create_new(int unit, std::string_view given, Here here) {
+void create_new(int unit, std::string_view given, std::source_location here) {
   const std::string_view name = file_name_of(given);
   Unit* const u = &detail::entry_to_open(unit, name, here);
   // No stop between the creation and the owner's bits: a file left without
   // them could be neither deleted nor replaced by the next run.
-  detail::InterruptHold hold;
+  detail::StopHold hold;
   platform::OpenFile file;
   switch (platform::create_new(name, file)) {
     case platform::CreateStatus::Ok:
@@ -184,12 +184,12 @@ void create_new(int unit, std::string_view given, Here here) {
   detail::set_mode(*u, detail::TextMode::Write);
 }
 
-void replace_output_file(int unit, std::string_view name, Here here) {
+void replace_output_file(int unit, std::string_view name, std::source_location here) {
   if (open_existing(unit, name, here)) close_unit(unit, Disposition::Delete, here);
   create_new(unit, name, here);
 }
 
-void rewind_unit(int unit, Here here) {
+void rewind_unit(int unit, std::source_location here) {
   Unit* u = detail::find_unit(unit);
   if (u == nullptr || u->kind != detail::UnitKind::Text) return;
   if (!detail::write_block(*u)) {

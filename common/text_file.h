@@ -14,11 +14,11 @@ namespace lake {
 // Existing file open with an error branch: false when it cannot be opened.
 // For reading only: the replacement only checks the read-only attribute and
 // deletes it, and a close without writing is no change to a file's watchers.
-bool open_existing(int unit, std::string_view name, Here here = Here::current());
-void create_new(int unit, std::string_view name, Here here = Here::current());
+bool open_existing(int unit, std::string_view name, std::source_location here = std::source_location::current());
+void create_new(int unit, std::string_view name, std::source_location here = std::source_location::current());
 // Open as existing; if that worked, close with deletion; create anew.
-void replace_output_file(int unit, std::string_view name, Here here = Here::current());
-void rewind_unit(int unit, Here here = Here::current());
+void replace_output_file(int unit, std::string_view name, std::source_location here = std::source_location::current());
+void rewind_unit(int unit, std::source_location here = std::source_location::current());
 
 }  // namespace lake
 
@@ -27,10 +27,10 @@ namespace lake::detail {
 enum class Access : std::uint8_t { Read, Write };
 
 // An open text file unit, or the fatal error (Write: WriteFailed, Read: ReadFailed).
-Unit& find_text_unit(int number, Access access, Here here);
+Unit& find_text_unit(int number, Access access, std::source_location here);
 // Rows come by the thousand to one unit: the entry found last is tried first.
 extern Unit* g_last_text_unit;
-inline Unit& text_unit(int number, Access access, Here here) {
+inline Unit& text_unit(int number, Access access, std::source_location here) {
   Unit* const u = g_last_text_unit;
   if (u != nullptr && u->number == number && u->kind == UnitKind::Text && u->open.load(std::memory_order_relaxed)) {
     return *u;
@@ -71,10 +71,10 @@ char* waiting_line_room();
 // line. A line that does not fit what the block has left fills it, the block
 // goes out whole and the next one starts with the line's rest, under one
 // hold: whenever a stop comes, the file ends at a line end.
-void text_line(Unit& u, std::string_view chars, Here here);
+void text_line(Unit& u, std::string_view chars, std::source_location here);
 
 // The next line without its line end; valid until the next read.
 // No more data is the fatal end-of-file error.
-std::string_view text_read_line(Unit& u, Here here);
+std::string_view text_read_line(Unit& u, std::source_location here);
 
 }  // namespace lake::detail

@@ -22,7 +22,7 @@ enum class LineEnd : std::uint8_t { Closed, Open };
 class UnitLine {
  public:
   // The console, or an open text file (else the fatal write error at `here`).
-  [[gnu::always_inline]] UnitLine(int unit, Here here)
+  [[gnu::always_inline]] UnitLine(int unit, std::source_location here)
       : here_(here), file_(unit == kConsole ? nullptr : &text_unit(unit, Access::Write, here)) {}
 
   bool screen() const { return file_ == nullptr; }
@@ -61,7 +61,7 @@ class UnitLine {
   }
 
  private:
-  Here here_;
+  std::source_location here_;
   Unit* file_;
   char* room_ = nullptr;
   bool in_block_ = false;

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "common/interrupt.h"
+#include "common/stop.h"
 
 namespace lake::detail {
 namespace {
@@ -60,14 +60,14 @@ void enter_unit(Unit& u, int number, UnitKind kind, std::string_view name, const
   u.read_pos = u.read_len = 0;
   u.data_end = false;
   u.write_offset = 0;
-  InterruptHold hold;
+  StopHold hold;
   u.sent.store(0);
   u.held.store(0);
   u.fd.store(file.fd);
   u.open.store(true);
 }
 
-Unit& entry_to_open(int unit, std::string_view name, Here here) {
+Unit& entry_to_open(int unit, std::string_view name, std::source_location here) {
   if (name.size() > kMaxName) {
     fatal_with(ErrorKind::NameTooLong, report_of_name(name, unit), here);
   }
@@ -78,7 +78,7 @@ Unit& entry_to_open(int unit, std::string_view name, Here here) {
 }
 
 bool write_out(Unit& u, std::size_t end) {
-  InterruptHold hold;
+  StopHold hold;
   const std::size_t from = u.sent.load();
   const int fd = u.fd.load();
   const Cause cause = end <= from ? Cause::None : platform::write_all(fd, u.block.data() + from, end - from);
@@ -108,7 +108,7 @@ bool close_entry(Unit& u, Disposition disposition, Failure& failure) {
     if (ok) failure = {kind, report_of(u, part)};
     ok = false;
   };
-  InterruptHold hold;
+  StopHold hold;
   if (!write_block(u)) fail(ErrorKind::WriteFailed, RecordPart::Shown);
   const int fd = u.fd.load();
   const bool read_only = disposition == Disposition::Delete && platform::is_read_only(fd);
@@ -150,7 +150,7 @@ void close_units_on_stop() {
 }
 
 void reset_units() {
-  InterruptHold hold;
+  StopHold hold;
   for (Unit& u : g_units) {
     // Only a run that ended by an exception of its own leaves units open.
     if (u.open.load()) platform::close_file(u.fd.load());
@@ -165,7 +165,7 @@ void reset_units() {
 
 namespace lake {
 
-void close_unit(int unit, Disposition disposition, Here here) {
+void close_unit(int unit, Disposition disposition, std::source_location here) {
   detail::Unit* u = detail::find_unit(unit);
   if (u == nullptr) return;
   detail::Failure failure;

@@ -18,7 +18,7 @@
 //
 // Only an
 // entry's open flag, its descriptor and its block's bytes from `sent` to
-// `held` are read by the stop's end (interrupt.h): open and fd change under
+// `held` are read by the stop's end (stop.h): open and fd change under
 // the hold, `held` is stored after the bytes it counts, and a line that
 // crosses the block's end goes out with the block and starts the next one
 // under one hold, so a stop sees whole lines.
@@ -41,7 +41,8 @@ enum class Disposition : std::uint8_t { Keep, Delete };
 
 // Closes any unit (record file or text file), writing out what it holds;
 // with Delete the file is deleted after a clean close. A unit not open: nothing.
-void close_unit(int unit, Disposition disposition = Disposition::Keep, Here here = Here::current());
+void close_unit(int unit, Disposition disposition = Disposition::Keep,
+                std::source_location here = std::source_location::current());
 
 }  // namespace lake
 
@@ -112,7 +113,7 @@ Unit* find_unit(int number);
 Unit* free_unit();
 // The entry a unit is opened into: a name longer than the file system takes
 // is fatal, the unit is closed if open, and no free entry is fatal too.
-Unit& entry_to_open(int unit, std::string_view name, Here here);
+Unit& entry_to_open(int unit, std::string_view name, std::source_location here);
 // Enters an entry that free_unit or entry_to_open gave, for the file opened.
 void enter_unit(Unit& u, int number, UnitKind kind, std::string_view name, const platform::OpenFile& file);
 

@@ -10,7 +10,7 @@
 namespace {
 
 // Before every other start-up step, the tables' set-up included.
-[[gnu::constructor(101)]] void take_stop_signals_first() { lake::take_stop_signals(); }
+[[gnu::constructor(101)]] void catch_stops_first() { lake::start_catching_stops(); }
 
 }  // namespace
 

@@ -118,7 +118,7 @@ inline lake::RunOptions options_with_input(const std::string& input) {
   o.in_fd = in_fd;
   o.out_fd = null_fd;
   o.err_fd = null_fd;
-  o.interrupt_handler = false;
+  o.stop_handler = false;
   return o;
 }
 

@@ -1,6 +1,6 @@
 // Runs in one folder take turns: GRIDPULL runs started together on the
 // largest data bases each write what they write alone; a run that finds the
-// folder taken waits, says why once the wait lasts, and can be interrupted
+// folder taken waits, says why once the wait lasts, and can be stopped
 // while it waits.
 #include <fcntl.h>
 #include <signal.h>
@@ -166,7 +166,7 @@ struct Waiter {
   }
 };
 
-TEST(FolderTurn, AWaitThatLastsIsExplainedAndCanBeInterrupted) {
+TEST(FolderTurn, AWaitThatLastsIsExplainedAndCanBeStopped) {
   Waiter w;
   ASSERT_NO_FATAL_FAILURE(w.prepare("1\n1,2\n"));
   FolderHeld held(w.dir);

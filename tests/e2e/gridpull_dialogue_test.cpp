@@ -300,7 +300,7 @@ TEST(GridpullDialogueMonths, DayCountShowsInTheLastProgressPercentages) {
 }
 
 // SIGINT while the dialogue waits for an answer: status 1, the end-of-run advance.
-TEST(GridpullInterrupt, InterruptDuringTheDialogueEndsWithStatusOne) {
+TEST(GridpullStop, AStopDuringTheDialogueEndsWithStatusOne) {
   ScratchDir dir;
   int in[2];
   ASSERT_EQ(::pipe2(in, O_CLOEXEC), 0);

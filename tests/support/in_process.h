@@ -17,7 +17,7 @@ struct InProcessResult {
 };
 
 // `dir` is the current directory during the run; the console reads `input`
-// and writes to memory files; the interrupt handler is left alone.
+// and writes to memory files; the stop handler is left alone.
 InProcessResult run_in_process(const ScratchDir& dir, const std::function<void()>& body,
                                const std::string& input = "", const char* program = "TEST");
 

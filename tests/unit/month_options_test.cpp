@@ -23,7 +23,7 @@ std::string screen_of(F body, int* status = nullptr) {
   lake::RunOptions options;
   options.out_fd = out;
   options.err_fd = err;
-  options.interrupt_handler = false;
+  options.stop_handler = false;
   const int s = lake::run_program("DEPTHNORM", [&] { body(); }, options);
   if (status != nullptr) *status = s;
   std::string bytes = testing_support::contents(out);

@@ -65,7 +65,7 @@ int main(int argc, char** argv) {
   // MERCAT belongs to a run of the common layer.
   sample::Placement placements[sample::kLakeCount];
   lake::RunOptions options;
-  options.interrupt_handler = false;
+  options.stop_handler = false;
   const int status = lake::run_program(
       "lake_sample_data",
       [&] {

@@ -19,22 +19,22 @@ namespace lake::detail {
 
 // The hold, without a system call: a stop that arrives in one is left
 // pending and the outermost hold's end carries it out.
-void hold_interrupt();
-void release_interrupt();
+void hold_stops();
+void release_stops();
 
-class InterruptHold {
+class StopHold {
  public:
-  InterruptHold() { hold_interrupt(); }
-  ~InterruptHold() { release_interrupt(); }
-  InterruptHold(const InterruptHold&) = delete;
-  InterruptHold& operator=(const InterruptHold&) = delete;
+  StopHold() { hold_stops(); }
+  ~StopHold() { release_stops(); }
+  StopHold(const StopHold&) = delete;
+  StopHold& operator=(const StopHold&) = delete;
 };
 
 // What the stop's end does before the exit: async-signal-safe.
 using StopClosing = void (*)();
 // From now on a stop runs `closing` and ends the process with status 1, or
 // with the end's status once an end is under way (see
-// platform::take_stop_signals for the signals left ignored). The closing
+// platform::install_stop_handler for the signals left ignored). The closing
 // given first stays.
 void catch_stops(StopClosing closing);
 // The run's end has begun and ends with `status` (0 normal, 4 fatal; a

@@ -1,4 +1,4 @@
-#include "common/interrupt.h"
+#include "common/stop.h"
 
 #include <atomic>
 
@@ -32,9 +32,9 @@ extern "C" void on_stop(int) {
 
 }  // namespace
 
-void hold_interrupt() { g_hold_depth.fetch_add(1); }
+void hold_stops() { g_hold_depth.fetch_add(1); }
 
-void release_interrupt() {
+void release_stops() {
   if (g_hold_depth.fetch_sub(1) != 1 || !g_stop_pending.load()) return;
   // Held again for the end: a second stop finds it under way and waits.
   g_hold_depth.fetch_add(1);
@@ -44,7 +44,7 @@ void release_interrupt() {
 void catch_stops(StopClosing closing) {
   StopClosing none = nullptr;
   g_closing.compare_exchange_strong(none, closing);
-  platform::take_stop_signals(on_stop);
+  platform::install_stop_handler(on_stop);
 }
 
 void end_under_way(int status) { g_end_status.store(status); }

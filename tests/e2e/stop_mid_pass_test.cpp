@@ -164,14 +164,14 @@ TEST_P(GridpullStopped, InTheDailyPass) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, GridpullStopped,
-                         ::testing::Values(StopCase{"Interrupt", SIGINT}, StopCase{"Terminate", SIGTERM},
+                         ::testing::Values(StopCase{"CtrlC", SIGINT}, StopCase{"Terminate", SIGTERM},
                                            StopCase{"HangUp", SIGHUP}, StopCase{"Quit", SIGQUIT}),
                          [](const ::testing::TestParamInfo<StopCase>& i) { return std::string(i.param.name); });
 
 // A flood of wrong answers fills a screen pipe that nobody reads: the key
 // still ends the run at once, and the screen's end-of-run advance, which it
 // cannot take, is dropped.
-TEST(Interrupt, EndsTheRunWhileTheScreenTakesNothing) {
+TEST(StopMidPass, EndsTheRunWhileTheScreenTakesNothing) {
   ScratchDir dir, io;
   write_file(dir.file("LAKEBASE.SUP"), lakefile::build_lakebase(year_base()));
   std::string answers;
@@ -192,10 +192,10 @@ TEST(Interrupt, EndsTheRunWhileTheScreenTakesNothing) {
 // ---- DEPTHNORM -------------------------------------------------------------------
 
 // 500 depths and 20,000 day records, the calendar over and over: a report
-// of some 70 MB, interrupted once a few MB are on disk. A month option that
+// of some 70 MB, stopped once a few MB are on disk. A month option that
 // names no month puts its explanation on the screen first, so the
-// interrupt's end-of-run advance shows.
-TEST(Interrupt, DepthnormInTheDayPass) {
+// stop's end-of-run advance shows.
+TEST(StopMidPass, DepthnormInTheDayPass) {
   constexpr std::size_t kLength = 14 + 2 * 500;
   constexpr int kDayRecords = 20000;
   lakefile::Climatol year;
@@ -243,7 +243,7 @@ TEST(Interrupt, DepthnormInTheDayPass) {
     }
     pause_a_little();
   }
-  ASSERT_FALSE(ended_early) << "the run ended before it could be interrupted";
+  ASSERT_FALSE(ended_early) << "the run ended before it could be stopped";
   ::kill(pid, SIGINT);
   const int status = wait_bounded(pid);
   ASSERT_GT(size, kEnough) << "the report never grew";
@@ -256,10 +256,10 @@ TEST(Interrupt, DepthnormInTheDayPass) {
             "\r\n(eg: JAN, feb, MaR, ..., deC -or- 1, 2, ..., 12)\r\n");
   EXPECT_EQ(read_file(io.file("err")), "");
   const std::string report = read_file(report_path);
-  // The months begun by then, and two more, give the same lines uninterrupted.
+  // The months begun by then, and two more, give the same lines unstopped.
   const long months = count_of(report, "Normal Lake Temperature Profiles for ") / 3 + 2;
   const int records = static_cast<int>(31 * months);
-  ASSERT_LT(records, kDayRecords) << "interrupted too late";
+  ASSERT_LT(records, kDayRecords) << "stopped too late";
   ScratchDir reference_dir;
   write_file(reference_dir.file("CLIMATOL.SUP"), profile(records));
   const RunResult reference = depthnorm(reference_dir, args);

@@ -58,7 +58,7 @@ std::string location_rows(const std::string& extract) {
   return rows;
 }
 
-struct Interrupted {
+struct Stopped {
   int status = -1;
   std::string screen, err;
 };
@@ -67,8 +67,8 @@ struct Interrupted {
 // interrupt key once `ready` says so (given the screen so far), or once
 // the screen has ended.
 template <class Ready>
-Interrupted run_until(const std::string& dir, const std::string& input_path, const std::string& err_path, Ready ready) {
-  Interrupted r;
+Stopped run_until(const std::string& dir, const std::string& input_path, const std::string& err_path, Ready ready) {
+  Stopped r;
   int screen[2];
   if (::pipe2(screen, O_CLOEXEC) != 0) return r;
   const int in = ::open(input_path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -100,7 +100,7 @@ Interrupted run_until(const std::string& dir, const std::string& input_path, con
   return r;
 }
 
-TEST(InterruptAnywhere, LeavesEveryByteWrittenBeforeItOnce) {
+TEST(StopAnywhere, LeavesEveryByteWrittenBeforeItOnce) {
   const std::string answers = "1\n1,2,3,4\n1\n12\n";
   const std::string base = lakefile::build_lakebase(year_base());
   ScratchDir whole_dir;
@@ -113,7 +113,7 @@ TEST(InterruptAnywhere, LeavesEveryByteWrittenBeforeItOnce) {
 
   ScratchDir io;
   write_file(io.file("in"), answers);
-  int interrupted = 0;
+  int stopped = 0;
   constexpr int kRuns = 48;
   for (int run = 0; run < kRuns; ++run) {
     SCOPED_TRACE("run " + std::to_string(run));
@@ -125,7 +125,7 @@ TEST(InterruptAnywhere, LeavesEveryByteWrittenBeforeItOnce) {
     // Any screen byte comes after the handler is in place.
     const std::size_t screen_bytes = 1 + whole.out.size() * static_cast<std::size_t>(run) / kRuns;
     const off_t file_bytes = static_cast<off_t>(full.size() / kRuns) * (run - 1);
-    const Interrupted r = run_until(dir.path(), io.file("in"), io.file("err"), [&](const std::string& screen) {
+    const Stopped r = run_until(dir.path(), io.file("in"), io.file("err"), [&](const std::string& screen) {
       if (run % 2 == 0) return screen.size() >= screen_bytes;
       struct stat st {};
       if (run == 1) return ::stat(dir.file("SCRATCH.TMP").c_str(), &st) == 0 && st.st_size > 0;
@@ -139,10 +139,10 @@ TEST(InterruptAnywhere, LeavesEveryByteWrittenBeforeItOnce) {
       continue;
     }
     ASSERT_EQ(r.status, 1);
-    ++interrupted;
+    ++stopped;
     EXPECT_TRUE(is_prefix(extract, full)) << extract.size() << " bytes";
     EXPECT_TRUE(extract.empty() || extract.compare(extract.size() - 2, 2, "\r\n") == 0) << extract.size() << " bytes";
-    // The screen up to the interrupt, then at most the end-of-run advance.
+    // The screen up to the stop, then at most the end-of-run advance.
     std::string shown = r.screen;
     if (!is_prefix(shown, whole.out) && shown.size() >= 2 && shown.compare(shown.size() - 2, 2, "\r\n") == 0) {
       shown.resize(shown.size() - 2);
@@ -163,7 +163,7 @@ TEST(InterruptAnywhere, LeavesEveryByteWrittenBeforeItOnce) {
       EXPECT_EQ(entries, (std::vector<std::string>{"DATAOUT.SUP", "LAKEBASE.SUP"}));
     }
   }
-  EXPECT_GT(interrupted, kRuns / 2);
+  EXPECT_GT(stopped, kRuns / 2);
 }
 
 }  // namespace
