@@ -36,19 +36,20 @@ std::string_view without_folder(const char* path) {
   return slash == std::string_view::npos ? p : p.substr(slash + 1);
 }
 
+// `depth` routines of the chain are shown, from the innermost.
 [[noreturn]] void end_fatal(ErrorKind kind, const detail::UnitReport* report, std::string_view detail,
-                            std::source_location loc) {
+                            std::source_location loc, int depth) {
   if (g_active) throw RunEnd{4};  // the first error is the one reported
   g_active = true;
   std::array<detail::RoutineEntry, kMaxFrames> chain;
-  for (int i = 0; i < g_depth; ++i) {
+  for (int i = 0; i < depth; ++i) {
     const Frame& f = g_frames[static_cast<std::size_t>(g_depth - 1 - i)];
     chain[static_cast<std::size_t>(i)] = {f.name, i == 0 ? loc.line() : f.line,
                                           without_folder(i == 0 ? loc.file_name() : f.file)};
   }
   const Message message = report != nullptr ? message_with(kind, report->cause) : message_with(kind, detail);
   detail::make_report(g_report, kind, message.view(), report,
-                      std::span<const detail::RoutineEntry>(chain.data(), static_cast<std::size_t>(g_depth)));
+                      std::span<const detail::RoutineEntry>(chain.data(), static_cast<std::size_t>(depth)));
   {
     // From here a stop ends the run as this error does: status 4, the report sent.
     detail::StopHold hold;
@@ -66,14 +67,16 @@ bool take_report() {
 
 }  // namespace
 
-void fatal(ErrorKind kind, std::source_location loc) { end_fatal(kind, nullptr, {}, loc); }
+void fatal(ErrorKind kind, std::source_location loc) { end_fatal(kind, nullptr, {}, loc, g_depth); }
 
 void detail::fatal_with(ErrorKind kind, const UnitReport& report, std::source_location loc) {
-  end_fatal(kind, &report, {}, loc);
+  end_fatal(kind, &report, {}, loc, g_depth);
 }
 
 void detail::internal_fault(std::string_view what) {
-  end_fatal(ErrorKind::InternalFault, nullptr, what, std::source_location::current());
+  // No routine chain: where the check failed is not known, and the routines
+  // may be unwound already.
+  end_fatal(ErrorKind::InternalFault, nullptr, what, std::source_location::current(), 0);
 }
 
 void detail::write_fatal_report() {

@@ -34,9 +34,39 @@ bool close_all(detail::Failure& first) {
   return ok;
 }
 
+// An exception nothing can catch: a program's constant refused while it is
+// set up before main (a layout, a row plan), or one that is not a standard
+// exception. It ends the run as an internal fault: files written out and
+// closed, the screen's advance, the report, status 4.
+[[noreturn]] void end_on_terminate() {
+  const char* what = "an exception nothing caught";
+  if (const std::exception_ptr thrown = std::current_exception()) {
+    try {
+      std::rethrow_exception(thrown);
+    } catch (const std::exception& e) {
+      what = e.what();
+    } catch (...) {
+    }
+  }
+  try {
+    detail::internal_fault(what);
+  } catch (const RunEnd&) {
+  }
+  {
+    detail::StopHold hold;
+    detail::close_units_on_stop();
+  }
+  detail::console_close();
+  detail::write_fatal_report();
+  platform::exit_now(4);
+}
+
 }  // namespace
 
-void start_catching_stops() { detail::catch_stops(close_all_on_stop); }
+void start_catching_stops() {
+  std::set_terminate(end_on_terminate);
+  detail::catch_stops(close_all_on_stop);
+}
 
 void normal_end(std::source_location loc) {
   detail::Failure failure;

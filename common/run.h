@@ -15,7 +15,9 @@ namespace lake {
 
 // The stop signals taken at once, before the program's own start-up: a stop
 // from the first moment ends the run as any other. They are kept to the
-// process's exit.
+// process's exit. An exception that reaches std::terminate from then on
+// (one thrown while the program's constants are set up, before main) ends
+// the run as an internal fault with status 4.
 void start_catching_stops();
 
 struct RunOptions {
