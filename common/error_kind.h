@@ -9,7 +9,7 @@
 
 namespace lake {
 
-// One kind per row of the fatal-error table; each has its own message.
+// Every kind of fatal error, each with its own message.
 enum class ErrorKind : std::uint8_t {
   FileMissing = 1,   // file (or its directory) does not exist
   FileAccess,        // refused even for reading

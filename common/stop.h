@@ -11,8 +11,9 @@
 //
 // What the stop's end may read, and so what the layers above keep sound at
 // every moment outside a hold: which units are open and their descriptors,
-// the bytes a unit's block holds up to its stored count (stored after the
-// bytes), and the screen's state as it was last sent.
+// the bytes of a unit's block the file has not taken, up to its stored count
+// (stored after the bytes), the screen's state as it was last sent, and a
+// fatal report once it is made.
 #pragma once
 
 namespace lake::detail {

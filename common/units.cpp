@@ -96,7 +96,8 @@ bool write_out(Unit& u, std::size_t end) {
   if (at >= static_cast<std::int64_t>(from) && at <= static_cast<std::int64_t>(end)) {
     taken = static_cast<std::size_t>(at);
   }
-  // A line the file took only a part of stays cut: nothing of it is held.
+  // A crossing line the file took a part of stays cut there: `held` moves
+  // to where the file ends, and nothing of the line waits to be written.
   if (taken > u.held.load()) u.held.store(taken);
   u.sent.store(taken);
   return false;

@@ -16,12 +16,11 @@
 // Nothing goes back to Opened while open, and Write -> Write is no change
 // (a caller that thinks it starts writing is wrong about the unit).
 //
-// Only an
-// entry's open flag, its descriptor and its block's bytes from `sent` to
-// `held` are read by the stop's end (stop.h): open and fd change under
-// the hold, `held` is stored after the bytes it counts, and a line that
-// crosses the block's end goes out with the block and starts the next one
-// under one hold, so a stop sees whole lines.
+// Only an entry's open flag, its descriptor and its block's bytes from
+// `sent` to `held` are read by the stop's end (stop.h): open and fd change
+// under the hold, `held` is stored after the bytes it counts, and a line
+// that crosses the block's end goes out with the block and starts the next
+// one under one hold, so a stop sees whole lines.
 #pragma once
 
 #include <array>

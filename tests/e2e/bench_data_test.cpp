@@ -152,7 +152,6 @@ TEST_P(BenchToolUsage, MakesNothing) {
     EXPECT_EQ(r.err.substr(0, refusal.size() + usage.size()), refusal + usage) << r.err;
   }
   EXPECT_EQ(dir.entries(), std::vector<std::string>()) << "nothing is made";
-  // ScratchDir removes files only.
   for (const std::string& name : dir.entries()) std::filesystem::remove_all(dir.file(name));
 }
 

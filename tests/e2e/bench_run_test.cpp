@@ -31,7 +31,7 @@ void PrintTo(const BoundCase& c, std::ostream* os) { *os << c.name; }
 class BenchRunBound : public ::testing::TestWithParam<BoundCase> {};
 
 // A build folder of links to this build's binaries, `broken` pointing at false;
-// gone with the object (ScratchDir removes files only).
+// gone with the object.
 class LinkedBuild {
  public:
   LinkedBuild(const ScratchDir& dir, const std::string& broken);

@@ -635,7 +635,6 @@ TEST(DepthnormFiles, LakeCodeWithSlashNamesNoFile) {
   EXPECT_NE(err.find(", UNIT=1"), std::string::npos) << r.err;
   EXPECT_EQ(read_file(dir.file("ASC_PROF.S/P")), "old report\r\n");
   EXPECT_EQ(dir.entries(), (std::vector<std::string>{"ASC_PROF.S", "CLIMATOL.S"}));
-  // ScratchDir removes files only.
   ::unlink(dir.file("CLIMATOL.S/P").c_str());
   ::unlink(dir.file("ASC_PROF.S/P").c_str());
   ::rmdir(dir.file("CLIMATOL.S").c_str());

@@ -48,7 +48,7 @@ RunResult run(const std::string& binary, std::vector<std::string> args, const st
 }
 
 // A scratch directory with the sample written into its folder "sample", as
-// the README's first command does; ScratchDir removes files only.
+// the README's first command does.
 class SampleDir {
  public:
   SampleDir() : path_(dir_.file("sample")) {
@@ -387,7 +387,7 @@ TEST_P(SampleDataOption, IsNoFolderName) {
     EXPECT_EQ(r.err.substr(0, refusal.size() + usage.size()), refusal + usage) << r.err;
   }
   EXPECT_EQ(dir.entries(), std::vector<std::string>()) << "nothing is created";
-  for (const std::string& name : dir.entries()) std::filesystem::remove_all(dir.file(name));  // ScratchDir removes files only
+  for (const std::string& name : dir.entries()) std::filesystem::remove_all(dir.file(name));
 }
 
 INSTANTIATE_TEST_SUITE_P(Options, SampleDataOption, testing::ValuesIn(kOptions),
