@@ -181,17 +181,17 @@ bool cut_file(int fd, std::int64_t size) {
 
 std::int64_t write_position(int fd) { return ::lseek(fd, 0, SEEK_CUR); }
 
-Cause write_all(int fd, const void* data, std::size_t size) {
-  const char* p = static_cast<const char*>(data);
+Cause write_all(int fd, const void* data, std::size_t size, std::size_t& taken) {
+  const char* const p = static_cast<const char*>(data);
+  taken = 0;
   // A file that took a part is asked for the rest: the next write says why
   // it cannot (a full disk, a file too large).
-  while (size > 0) {
-    const ssize_t n = ::write(fd, p, size);
+  while (taken < size) {
+    const ssize_t n = ::write(fd, p + taken, size - taken);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return cause_of(errno);
     if (n == 0) return Cause::Other;
-    p += n;
-    size -= static_cast<std::size_t>(n);
+    taken += static_cast<std::size_t>(n);
   }
   return Cause::None;
 }

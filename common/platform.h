@@ -53,8 +53,12 @@ bool cut_file(int fd, std::int64_t size);
 std::int64_t write_position(int fd);  // -1 when unknown
 
 // Writes every byte: Cause::None, else why the rest was not taken (a full
-// disk, a closed pipe).
-Cause write_all(int fd, const void* data, std::size_t size);
+// disk, a closed pipe); `taken` is how many the file took either way.
+Cause write_all(int fd, const void* data, std::size_t size, std::size_t& taken);
+inline Cause write_all(int fd, const void* data, std::size_t size) {
+  std::size_t taken = 0;
+  return write_all(fd, data, size, taken);
+}
 // From the stop handler: only what the stream takes at once, so a screen
 // that nobody reads cannot hold the end of the run.
 void write_if_ready(int fd, const void* data, std::size_t size);

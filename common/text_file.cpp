@@ -35,7 +35,6 @@ void start_writing(Unit& u, std::source_location here) {
       detail::fatal_with(ErrorKind::WriteFailed, detail::report_of(u, detail::RecordPart::Shown), here);
     }
     u.read_pos = u.read_len = 0;
-    u.write_offset = at;
   }
   detail::set_mode(u, detail::TextMode::Write);
 }

@@ -59,7 +59,6 @@ void enter_unit(Unit& u, int number, UnitKind kind, std::string_view name, const
   u.read_offset = 0;
   u.read_pos = u.read_len = 0;
   u.data_end = false;
-  u.write_offset = 0;
   StopHold hold;
   u.sent.store(0);
   u.held.store(0);
@@ -80,22 +79,16 @@ Unit& entry_to_open(int unit, std::string_view name, std::source_location here) 
 bool write_out(Unit& u, std::size_t end) {
   StopHold hold;
   const std::size_t from = u.sent.load();
-  const int fd = u.fd.load();
-  const Cause cause = end <= from ? Cause::None : platform::write_all(fd, u.block.data() + from, end - from);
+  std::size_t took = 0;
+  const Cause cause =
+      end <= from ? Cause::None : platform::write_all(u.fd.load(), u.block.data() + from, end - from, took);
   if (cause == Cause::None) {
-    u.write_offset += static_cast<std::int64_t>(end);
     u.held.store(0);
     u.sent.store(0);
     return true;
   }
   u.cause = cause;
-  // What the file took: up to where it now ends. Unknown, all of it, so
-  // that nothing is written twice.
-  std::size_t taken = end;
-  const std::int64_t at = platform::write_position(fd) - u.write_offset;
-  if (at >= static_cast<std::int64_t>(from) && at <= static_cast<std::int64_t>(end)) {
-    taken = static_cast<std::size_t>(at);
-  }
+  const std::size_t taken = from + took;
   // A crossing line the file took a part of stays cut there: `held` moves
   // to where the file ends, and nothing of the line waits to be written.
   if (taken > u.held.load()) u.held.store(taken);

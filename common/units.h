@@ -24,8 +24,8 @@
 #pragma once
 
 #include <array>
-#include <cassert>
 #include <atomic>
+#include <cassert>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -89,7 +89,6 @@ struct Unit {
 
   TextMode mode = TextMode::Opened;
   std::int64_t read_offset = 0;  // file offset just after the bytes in the block
-  std::int64_t write_offset = 0;  // file offset of the block's first byte while writing
   std::size_t read_pos = 0, read_len = 0;
   bool data_end = false;
 
