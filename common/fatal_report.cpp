@@ -2,8 +2,6 @@
 
 #include <cstring>
 
-#include "common/platform.h"
-
 namespace lake::detail {
 
 void UnitReport::set_name(std::string_view n) {
@@ -109,13 +107,6 @@ void make_report(ReportText& text, ErrorKind kind, std::string_view message, con
     first = false;
   }
   r.new_line();
-}
-
-void write_report(int fd, ErrorKind kind, std::string_view message, const UnitReport* unit,
-                  std::span<const RoutineEntry> innermost_first) {
-  ReportText text;
-  make_report(text, kind, message, unit, innermost_first);
-  platform::write_all(fd, text.chars.data(), text.size);  // a failure changes nothing
 }
 
 }  // namespace lake::detail

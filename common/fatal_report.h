@@ -48,8 +48,5 @@ struct ReportText {
 // text holds is cut there.
 void make_report(ReportText& text, ErrorKind kind, std::string_view message, const UnitReport* unit,
                  std::span<const RoutineEntry> innermost_first);
-// The report made and sent in one write. Nothing here fails the run.
-void write_report(int fd, ErrorKind kind, std::string_view message, const UnitReport* unit,
-                  std::span<const RoutineEntry> innermost_first);
 
 }  // namespace lake::detail

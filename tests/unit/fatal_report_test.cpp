@@ -1,8 +1,6 @@
 // The ends of a run: the fatal-error report (its wrapping at 80 columns and
 // the routine chain, innermost first), the exit statuses, and runs made one
 // after another in one process.
-#include <sys/mman.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -27,8 +25,6 @@
 
 namespace {
 
-using testing_support::contents;
-using testing_support::memory_file;
 using testing_support::ScratchDir;
 
 using Outcome = testing_support::InProcessResult;
@@ -66,10 +62,9 @@ TEST_P(ReportWrap, Bytes) {
   unit.record_part = c.with_record ? lake::detail::RecordPart::Shown : lake::detail::RecordPart::Omitted;
   unit.record = c.record;
   unit.column = 0;
-  const int fd = memory_file("");
-  lake::detail::write_report(fd, lake::ErrorKind::EndOfFile, c.message, c.with_unit ? &unit : nullptr, c.chain);
-  EXPECT_EQ(contents(fd), c.report);
-  ::close(fd);
+  lake::detail::ReportText text;
+  lake::detail::make_report(text, lake::ErrorKind::EndOfFile, c.message, c.with_unit ? &unit : nullptr, c.chain);
+  EXPECT_EQ(std::string(text.chars.data(), text.size), c.report);
 }
 
 const std::vector<lake::detail::RoutineEntry> kMain = {{"GRIDPULL", 310, "run.cpp"}};
