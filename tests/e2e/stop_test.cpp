@@ -52,6 +52,15 @@ const char* strace_binary() {
 // LeakSanitizer cannot work under ptrace: sanitized builds run traced without it.
 const std::vector<std::string> kTracedEnvironment = {"-E", "ASAN_OPTIONS=detect_leaks=0"};
 
+// The program run in `dir` under strace with `options`.
+RunResult run_traced(std::vector<std::string> options, const char* binary, const std::vector<std::string>& args,
+                     const std::string& input, const ScratchDir& dir, std::function<void()> in_child = {}) {
+  options.insert(options.end(), kTracedEnvironment.begin(), kTracedEnvironment.end());
+  options.push_back(binary);
+  options.insert(options.end(), args.begin(), args.end());
+  return run_binary({strace_binary(), options, input, dir.path(), std::move(in_child)});
+}
+
 bool ends_with_line_end(const std::string& s) { return s.size() >= 2 && s.compare(s.size() - 2, 2, "\r\n") == 0; }
 
 // The largest data the programs take, written once for the whole file.
@@ -99,6 +108,22 @@ std::vector<long> writes_of(const std::string& trace, const std::string& report)
   return writes;
 }
 
+// The indexes of the writes to the report.
+std::vector<std::size_t> report_writes(const std::vector<long>& writes) {
+  std::vector<std::size_t> at;
+  for (std::size_t i = 0; i < writes.size(); ++i) {
+    if (writes[i] >= 0) at.push_back(i);
+  }
+  return at;
+}
+
+// The report's bytes written by the writes before `end`.
+std::size_t written_before(const std::vector<long>& writes, std::size_t end) {
+  std::size_t n = 0;
+  for (std::size_t i = 0; i < end; ++i) n += writes[i] < 0 ? 0 : static_cast<std::size_t>(writes[i]);
+  return n;
+}
+
 // The report goes out in whole blocks; a stop signal during any block write
 // leaves the blocks written and the rest of the line the last one ended in.
 TEST_P(StopAtABlockWrite, LeavesTheBlocksWrittenEndingWithALineEnd) {
@@ -106,29 +131,16 @@ TEST_P(StopAtABlockWrite, LeavesTheBlocksWrittenEndingWithALineEnd) {
   const LargestCase& c = GetParam();
   ScratchDir dir, io;
   write_file(dir.file(c.data), read_file(data_->file(c.data)));
-  const std::vector<std::string> program = [&] {
-    std::vector<std::string> p = {c.binary};
-    p.insert(p.end(), c.args.begin(), c.args.end());
-    return p;
-  }();
   const auto traced = [&](std::vector<std::string> options) {
-    options.insert(options.end(), kTracedEnvironment.begin(), kTracedEnvironment.end());
-    options.insert(options.end(), program.begin(), program.end());
-    return run_binary({strace_binary(), options, c.input, dir.path(), {}});
+    return run_traced(std::move(options), c.binary, c.args, c.input, dir);
   };
 
   const RunResult whole = traced({"-o", io.file("trace"), "-y", "-s", "0", "-e", "trace=write"});
   ASSERT_EQ(whole.status, 0) << whole.err;
   const std::string full = read_file(dir.file(c.report));
   const std::vector<long> writes = writes_of(read_file(io.file("trace")), c.report);
-  std::vector<std::size_t> blocks;  // indexes of the report's writes
-  long total = 0;
-  for (std::size_t i = 0; i < writes.size(); ++i) {
-    if (writes[i] < 0) continue;
-    blocks.push_back(i);
-    total += writes[i];
-  }
-  ASSERT_EQ(static_cast<std::size_t>(total), full.size());
+  const std::vector<std::size_t> blocks = report_writes(writes);
+  ASSERT_EQ(written_before(writes, writes.size()), full.size());
   ASSERT_GT(blocks.size(), 8u);
 
   const int signals[] = {SIGTERM, SIGINT, SIGHUP, SIGQUIT};
@@ -140,8 +152,7 @@ TEST_P(StopAtABlockWrite, LeavesTheBlocksWrittenEndingWithALineEnd) {
     const RunResult r = traced({"-o", "/dev/null", "-e", "trace=write", "-e",
                                 "inject=write:signal=" + std::to_string(sig) + ":when=" + std::to_string(at + 1)});
     EXPECT_EQ(r.status, 1) << r.err;
-    std::size_t written = 0;
-    for (std::size_t i = 0; i <= at; ++i) written += writes[i] < 0 ? 0 : static_cast<std::size_t>(writes[i]);
+    const std::size_t written = written_before(writes, at + 1);
     // The blocks written, and the rest of the line that did not fit the last
     // one (a whole line when that block ended at a line end); the last block ends the report.
     const std::size_t line_end = written == full.size() ? written : full.find("\r\n", written - 1) + 2;
@@ -189,13 +200,10 @@ TEST_P(StopAtACreation, LeavesAFileTheNextRunReplaces) {
   const CreationCase& c = GetParam();
   ScratchDir dir;
   both_data_files(dir);
-  std::vector<std::string> args = {"-o", "/dev/null", "-P", c.file, "-e", "trace=openat", "-e",
-                                   "inject=openat:signal=SIGTERM:when=2"};
-  args.insert(args.end(), kTracedEnvironment.begin(), kTracedEnvironment.end());
-  args.push_back(c.binary);
-  args.insert(args.end(), c.args.begin(), c.args.end());
   const auto umask_0222 = [] { ::umask(0222); };
-  const RunResult stopped = run_binary({strace_binary(), args, c.input, dir.path(), umask_0222});
+  const RunResult stopped = run_traced({"-o", "/dev/null", "-P", c.file, "-e", "trace=openat", "-e",
+                                        "inject=openat:signal=SIGTERM:when=2"},
+                                       c.binary, c.args, c.input, dir, umask_0222);
   EXPECT_EQ(stopped.status, 1) << stopped.err;
   struct stat st {};
   ASSERT_EQ(::stat(dir.file(c.file).c_str(), &st), 0);
@@ -353,24 +361,17 @@ TEST_F(LargestData, FullDiskAndAStopAtABlockWriteLeaveWholeLines) {
   NEED_STRACE();
   ScratchDir dir, io;
   write_file(dir.file("LAKEBASE.SUP"), read_file(data_->file("LAKEBASE.SUP")));
-  const std::string input = "1\n1,2,3,4\n1\n12\n";
   const auto traced = [&](std::vector<std::string> options) {
-    options.insert(options.end(), kTracedEnvironment.begin(), kTracedEnvironment.end());
-    options.push_back(GRIDPULL_BIN);
-    return run_binary({strace_binary(), options, input, dir.path(), {}});
+    return run_traced(std::move(options), GRIDPULL_BIN, {}, "1\n1,2,3,4\n1\n12\n", dir);
   };
   const RunResult whole = traced({"-o", io.file("trace"), "-y", "-s", "0", "-e", "trace=write"});
   ASSERT_EQ(whole.status, 0) << whole.err;
   const std::string full = read_file(dir.file("DATAOUT.SUP"));
   const std::vector<long> writes = writes_of(read_file(io.file("trace")), "DATAOUT.SUP");
-  std::vector<std::size_t> blocks;
-  for (std::size_t i = 0; i < writes.size(); ++i) {
-    if (writes[i] >= 0) blocks.push_back(i);
-  }
+  const std::vector<std::size_t> blocks = report_writes(writes);
   ASSERT_GT(blocks.size(), 8u);
   const std::size_t at = blocks[blocks.size() / 2];
-  std::size_t before = 0;  // the report's bytes written before the failing block
-  for (std::size_t i = 0; i < at; ++i) before += writes[i] < 0 ? 0 : static_cast<std::size_t>(writes[i]);
+  const std::size_t before = written_before(writes, at);  // the report's bytes before the failing block
 
   const RunResult r = traced({"-o", "/dev/null", "-e", "trace=write", "-e",
                               "inject=write:error=ENOSPC:signal=SIGTERM:when=" + std::to_string(at + 1)});
@@ -387,15 +388,6 @@ TEST_F(LargestData, FullDiskAndAStopAtABlockWriteLeaveWholeLines) {
 // ---- stops at the ends of a run ----------------------------------------------------
 
 namespace {
-
-// The program run under strace with `options`.
-RunResult run_traced(std::vector<std::string> options, const char* binary, const std::vector<std::string>& args,
-                     const std::string& input, const ScratchDir& dir) {
-  options.insert(options.end(), kTracedEnvironment.begin(), kTracedEnvironment.end());
-  options.push_back(binary);
-  options.insert(options.end(), args.begin(), args.end());
-  return run_binary({strace_binary(), options, input, dir.path(), {}});
-}
 
 // A stop signal delivered as the `when`-th call of `call` returns.
 std::vector<std::string> stop_at(const std::string& call, int signal, long when) {
