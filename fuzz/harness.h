@@ -19,16 +19,13 @@
 
 #include "common/fatal.h"
 #include "common/run.h"
+#include "tools/temp_root.h"
 
 namespace fuzzing {
 
 inline constexpr std::string_view kWorkPrefix = "lake_fuzz_";
 
-// $TMPDIR when set and not empty, else /tmp.
-inline std::string temp_root() {
-  const char* dir = std::getenv("TMPDIR");
-  return dir != nullptr && *dir != '\0' ? dir : "/tmp";
-}
+using lakefile::temp_root;
 
 // libFuzzer's file for a finding (with no -artifact_prefix it lands in the
 // current folder, the working folder unless expect_status found it).

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "support/child_wait.h"
+#include "tools/temp_root.h"
 
 namespace testing_support {
 
@@ -15,8 +16,8 @@ std::string read_file(const std::string& path);
 void write_file(const std::string& path, const std::string& bytes);
 bool file_exists(const std::string& path);
 
-// Where the tests make their folders: $TMPDIR when set and not empty, else /tmp.
-std::string temp_root();
+// Where the tests make their folders.
+using lakefile::temp_root;
 
 // A fresh directory under temp_root(), removed with everything in it.
 class ScratchDir {
