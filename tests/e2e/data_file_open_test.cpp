@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -63,8 +64,8 @@ class Watch {
 };
 
 RunResult run(const char* binary, const ScratchDir& dir, std::vector<std::string> args, const std::string& input) {
-  // A run held up by an open would be ended by the alarm, not hang the tests.
-  return testing_support::run_binary({binary, std::move(args), input, dir.path(), [] { ::alarm(20); }});
+  // A run held up by an open is killed at a short limit, which fails the test.
+  return testing_support::run_binary({binary, std::move(args), input, dir.path(), {}, std::chrono::seconds(20)});
 }
 
 // ---- whole runs ------------------------------------------------------------------
