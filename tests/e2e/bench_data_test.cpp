@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -152,7 +151,6 @@ TEST_P(BenchToolUsage, MakesNothing) {
     EXPECT_EQ(r.err.substr(0, refusal.size() + usage.size()), refusal + usage) << r.err;
   }
   EXPECT_EQ(dir.entries(), std::vector<std::string>()) << "nothing is made";
-  for (const std::string& name : dir.entries()) std::filesystem::remove_all(dir.file(name));
 }
 
 INSTANTIATE_TEST_SUITE_P(Options, BenchToolUsage, ::testing::ValuesIn(kUsageCases),

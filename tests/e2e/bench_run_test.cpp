@@ -30,39 +30,29 @@ void PrintTo(const BoundCase& c, std::ostream* os) { *os << c.name; }
 
 class BenchRunBound : public ::testing::TestWithParam<BoundCase> {};
 
-// A build folder of links to this build's binaries, `broken` pointing at false;
-// gone with the object.
-class LinkedBuild {
- public:
-  LinkedBuild(const ScratchDir& dir, const std::string& broken);
-  ~LinkedBuild() { std::filesystem::remove_all(root_); }
-  LinkedBuild(const LinkedBuild&) = delete;
-  LinkedBuild& operator=(const LinkedBuild&) = delete;
-  std::string path() const { return root_.string(); }
-
- private:
-  std::filesystem::path root_;
-};
-
-LinkedBuild::LinkedBuild(const ScratchDir& dir, const std::string& broken) : root_(dir.file("build")) {
+// A build folder of links to this build's binaries in `dir`, `broken`
+// pointing at false.
+std::string linked_build(const ScratchDir& dir, const std::string& broken) {
   namespace fs = std::filesystem;
+  const fs::path root = dir.file("build");
   for (const char* exe :
        {"gridpull/GRIDPULL", "depthnorm/DEPTHNORM", "bench/lake_bench_data", "bench/lake_bench_time"}) {
-    const fs::path link = root_ / exe;
+    const fs::path link = root / exe;
     fs::create_directories(link.parent_path());
     fs::create_symlink(link.filename() == broken ? fs::path("/bin/false") : fs::path(BUILD_DIR) / exe, link);
   }
+  return root.string();
 }
 
 TEST_P(BenchRunBound, DecidesTheStatus) {
   const BoundCase& c = GetParam();
   ScratchDir dir, builds;
-  const LinkedBuild build(builds, c.broken);
+  const std::string build = linked_build(builds, c.broken);
   // TMPDIR keeps bench/run's data in the scratch folder, gone with it.
   const RunResult r = testing_support::run_binary(
       {"/usr/bin/env",
        {"TMPDIR=" + dir.path(), std::string("BENCH_MAX_RATIO=") + c.max_ratio, "BENCH_RUNS=1", BENCH_SCRIPT,
-        build.path()},
+        build},
        "",
        dir.path(),
        {}});
